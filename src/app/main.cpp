@@ -1,0 +1,2 @@
+#include "engine/Engine.h"
+int main() { eng::Engine e; return 0; }
