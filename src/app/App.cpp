@@ -1,0 +1,65 @@
+#include "app/App.h"
+
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "app/Registration.h"
+#include "engine/EngineCommands.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Random.h"
+
+namespace fs = std::filesystem;
+
+App::App(AppOptions o) : opt_(std::move(o)) {}
+
+App::~App() {
+    if (engine_) engine_->Quit();  // the save-on-quit components run here
+    engine_.reset();
+    eng::Storage::SetInstance(nullptr);
+}
+
+int App::Init() {
+    dataDir_ = opt_.dataDir.empty() ? eng::Paths::DefaultDataDir() : opt_.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (ec || !fs::is_directory(dataDir_)) {
+        error_ = "cannot use the data directory " + dataDir_ + ": " + (ec ? ec.message() : "not a directory");
+        return kExitStorage;
+    }
+    dataDir_ = fs::absolute(dataDir_).string();
+    eng::Paths::SetDataDir(dataDir_);
+    eng::Log::Init(opt_.dataDir.empty() ? eng::Paths::StateDir() : dataDir_, opt_.logToStderr);
+    eng::Log::Info("Data directory {}", dataDir_);
+
+    std::uint64_t seed = opt_.seed ? *opt_.seed : std::random_device{}();
+    eng::Random::Seed(seed);
+    eng::Log::Info("Random seed {}", seed);
+
+    try {
+        storage_ = std::make_unique<eng::Storage>((fs::path(dataDir_) / "drovask.db").string());
+    } catch (const eng::StorageError& e) {
+        error_ = e.what();
+        eng::Log::Error("{}", error_);
+        return kExitStorage;
+    }
+    eng::Storage::SetInstance(storage_.get());
+
+    engine_ = std::make_unique<eng::Engine>();
+    eng::Console& c = console();
+    eng::RegisterEngineCommands(c);
+    RegisterAllConsoleClasses(c);
+    RegisterAllScenes(*engine_, opt_.headless);
+    return kExitOk;
+}
+
+void App::StartGame() {
+    if (!engine_->HasScene(kStartScene)) {
+        eng::Log::Warn("No start scene registered; the game has nothing to start");
+        return;
+    }
+    engine_->LoadSceneNow(kStartScene);
+    // The start-up flow decides on the first frames; stop once it has moved to another scene.
+    engine_->RunUntil([this] { return engine_->activeSceneName() != kStartScene || engine_->quitRequested(); }, 5.0);
+}

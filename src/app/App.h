@@ -1,0 +1,52 @@
+#pragma once
+// The program around the game: data directory, log, store, engine, console and the start-up flow. Every
+// command (window, headless, console, save) goes through one App so they start the game the same way.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/Storage.h"
+
+struct AppOptions {
+    std::string dataDir;             ///< empty: the default data directory
+    std::optional<std::uint64_t> seed;
+    bool headless = false;
+    bool logToStderr = true;
+};
+
+/// Exit codes shared by every command.
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitFailure = 1,
+    kExitUsage = 2,
+    kExitStorage = 3,
+};
+
+class App {
+public:
+    explicit App(AppOptions o);
+    ~App();
+
+    /// Opens the data directory, log and store and registers everything; kExitOk or an exit code.
+    int Init();
+    /// Loads the start scene and runs frames until its start-up flow has moved on (or nothing is registered).
+    void StartGame();
+
+    eng::Engine& engine() { return *engine_; }
+    eng::Console& console() { return eng::Console::Global(); }
+    const std::string& dataDir() const { return dataDir_; }
+    const std::string& lastError() const { return error_; }
+
+    /// Name of the start scene.
+    static constexpr const char* kStartScene = "Init";
+
+private:
+    AppOptions opt_;
+    std::string dataDir_;
+    std::string error_;
+    std::unique_ptr<eng::Storage> storage_;
+    std::unique_ptr<eng::Engine> engine_;
+};

@@ -1,0 +1,15 @@
+#include "app/Registration.h"
+
+#include "engine/Console.h"
+#include "engine/Engine.h"
+
+// Each subsystem declares its registration functions in its own header and calls them here, one line each.
+
+void RegisterAllConsoleClasses(eng::Console& c) {
+    (void)c;
+}
+
+void RegisterAllScenes(eng::Engine& e, bool headless) {
+    (void)e;
+    (void)headless;
+}
