@@ -44,6 +44,10 @@ template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
 
 /// A result as console JSON.
 template <class T>
@@ -54,6 +58,10 @@ Json ToJson(const T& v) {
         return v ? ToJson(*v) : Json(nullptr);
     } else if constexpr (IsOptional<T>::value) {
         return v ? ToJson(*v) : Json(nullptr);
+    } else if constexpr (IsVector<T>::value && !std::is_same_v<T, std::vector<bool>>) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(ToJson(e));
+        return a;
     } else {
         return Json(v);
     }
@@ -219,10 +227,14 @@ struct Console::Arg {
                     return **r;
                 }
             }
-            try {
-                return j.get<D>();
-            } catch (const nlohmann::json::exception& e) {
-                throw ConsoleError(std::string("bad argument ") + j.dump() + ": " + e.what());
+            if constexpr (requires(const Json& x) { x.get<D>(); }) {
+                try {
+                    return j.get<D>();
+                } catch (const nlohmann::json::exception& e) {
+                    throw ConsoleError(std::string("bad argument ") + j.dump() + ": " + e.what());
+                }
+            } else {
+                throw ConsoleError("expected a reference like @inventory/0, got " + j.dump());
             }
         }
     }

@@ -76,25 +76,26 @@ void Engine::DoLoad(const std::string& name) {
     sceneLoaded.Raise(name);
 }
 
-void Engine::Frame(float unscaledDt) {
-    if (unscaledDt < 0) unscaledDt = 0;
+void Engine::Frame(double unscaledDt) {
+    if (!(unscaledDt > 0)) unscaledDt = 0;
     inFrame_ = true;
     ++Time::frameCount_;
-    Time::unscaledDeltaTime_ = unscaledDt;
+    const double scaledDt = unscaledDt * Time::timeScale_;
+    Time::unscaledDeltaTime_ = static_cast<float>(unscaledDt);
     Time::unscaledTime_ += unscaledDt;
-    Time::deltaTime_ = unscaledDt * Time::timeScale_;
-    Time::time_ += Time::deltaTime_;
+    Time::deltaTime_ = static_cast<float>(scaledDt);
+    Time::time_ += scaledDt;
     Clock::Tick(unscaledDt);
 
     Scene& s = *scene_;
     s.RunStarts();
 
-    fixedAccumulator_ += Time::deltaTime_;
+    fixedAccumulator_ += scaledDt;
     int steps = 0;
-    const float fdt = Time::fixedDeltaTime_;
+    const double fdt = Time::fixedDeltaTime_;
     while (fixedAccumulator_ >= fdt && steps < maxFixedStepsPerFrame) {
         Time::inFixed_ = true;
-        s.RunFixedUpdate(fdt);
+        s.RunFixedUpdate(Time::fixedDeltaTime_);
         Time::inFixed_ = false;
         fixedAccumulator_ -= fdt;
         ++steps;
@@ -103,7 +104,7 @@ void Engine::Frame(float unscaledDt) {
 
     s.RunUpdate(Time::deltaTime_);
     scheduler_.Update();
-    tweens_.Update(Time::deltaTime_, unscaledDt);
+    tweens_.Update(Time::deltaTime_, Time::unscaledDeltaTime_);
     s.RunLateUpdate(Time::deltaTime_);
     s.CommitDestroys();
     inFrame_ = false;
@@ -114,16 +115,15 @@ void Engine::Frame(float unscaledDt) {
     }
 }
 
-void Engine::Run(double seconds, float frameDt) {
-    double t = 0;
-    while (t + 1e-9 < seconds && !quit_) {
-        float dt = static_cast<float>(std::min<double>(frameDt, seconds - t));
-        Frame(dt);
-        t += dt;
-    }
+void Engine::Run(double seconds, double frameDt) {
+    // Whole frames, the last one shortened, so n seconds are n seconds of game time.
+    long long frames = static_cast<long long>(seconds / frameDt + 1e-9);
+    double rest = seconds - static_cast<double>(frames) * frameDt;
+    for (long long i = 0; i < frames && !quit_; ++i) Frame(frameDt);
+    if (rest > 1e-9 && !quit_) Frame(rest);
 }
 
-bool Engine::RunUntil(const std::function<bool()>& pred, double maxSeconds, float frameDt) {
+bool Engine::RunUntil(const std::function<bool()>& pred, double maxSeconds, double frameDt) {
     double t = 0;
     while (!pred()) {
         if (t >= maxSeconds || quit_) return false;

@@ -45,11 +45,11 @@ public:
     Event<const std::string&> sceneLoaded;
 
     /// One frame of `unscaledDt` real seconds.
-    void Frame(float unscaledDt);
+    void Frame(double unscaledDt);
     /// Advances `seconds` of real time in frames of frameDt (the headless runner); stops early on Quit.
-    void Run(double seconds, float frameDt = 1.0f / 60.0f);
+    void Run(double seconds, double frameDt = 1.0 / 60.0);
     /// Runs frames until pred holds or maxSeconds pass; true when it held.
-    bool RunUntil(const std::function<bool()>& pred, double maxSeconds, float frameDt = 1.0f / 60.0f);
+    bool RunUntil(const std::function<bool()>& pred, double maxSeconds, double frameDt = 1.0 / 60.0);
     bool inFrame() const { return inFrame_; }
 
     /// Catch-up bound: after a long stall at most this many fixed steps run in one frame.
@@ -66,7 +66,7 @@ private:
     TweenManager tweens_;
     std::map<std::string, SceneBuilder> builders_;
     std::string pendingScene_;
-    float fixedAccumulator_ = 0;
+    double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool quit_ = false;
     Engine* previous_ = nullptr;

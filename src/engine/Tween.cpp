@@ -118,7 +118,8 @@ void Tween::Kill(bool complete) {
             begun_ = true;
             Begin();
         }
-        Goto(loops_ < 0 ? duration_ : FullDuration(), false);
+        if (loops_ < 0) Apply(Evaluate(ease_, 1));  // the end of a loop
+        else Goto(FullDuration(), false);
     }
     Finish(complete);
 }
