@@ -2,7 +2,11 @@
 
 #include <fstream>
 #include <iostream>
+// libstdc++'s regex trips a false -Wmaybe-uninitialized under the sanitizer build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 
 #include "engine/Console.h"
 #include "engine/Engine.h"
