@@ -11,12 +11,19 @@ namespace eng {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() { Clear(); }
 
+namespace {
+// Min-heap on (due, seq): the earliest call, and among equals the first made, is at the front.
+struct Later {
+    template <class C>
+    bool operator()(const C& a, const C& b) const {
+        return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+    }
+};
+}  // namespace
+
 void Scheduler::Invoke(Component& owner, const std::string& op, float delay, float repeatRate) {
-    Call c{Time::time() + std::max(0.f, delay), ++nextSeq_, Ref<Component>(&owner), &owner, op, repeatRate};
-    auto pos = std::upper_bound(calls_.begin(), calls_.end(), c, [](const Call& a, const Call& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
-    calls_.insert(pos, std::move(c));
+    calls_.push_back(Call{Time::time() + std::max(0.f, delay), ++nextSeq_, Ref<Component>(&owner), &owner, op, repeatRate});
+    std::push_heap(calls_.begin(), calls_.end(), Later{});
 }
 
 void Scheduler::Cancel(const Component& owner, const std::string& op) {
@@ -86,29 +93,27 @@ bool Scheduler::Ready(const RoutineEntry& e) const {
 void Scheduler::RunCalls() {
     if (Time::timeScale() <= 0) return;
     const float now = Time::time();
-    // Take the due prefix first: calls made while running land in calls_ and wait for a later frame.
-    auto end = std::find_if(calls_.begin(), calls_.end(), [now](const Call& c) { return c.due > now; });
-    batch_.assign(std::make_move_iterator(calls_.begin()), std::make_move_iterator(end));
-    calls_.erase(calls_.begin(), end);
+    // Take what is due first: calls made while running land in calls_ and wait for a later frame.
+    while (!calls_.empty() && calls_.front().due <= now) {
+        std::pop_heap(calls_.begin(), calls_.end(), Later{});
+        batch_.push_back(std::move(calls_.back()));
+        calls_.pop_back();
+    }
     for (size_t i = 0; i < batch_.size(); ++i) {
-        Call& c = batch_[i];
-        if (c.cancelled) continue;  // a call earlier in this batch may have cancelled it
-        Component* comp = c.owner.Get();
+        if (batch_[i].cancelled) continue;  // a call earlier in this batch may have cancelled it
+        Component* comp = batch_[i].owner.Get();
         if (!comp) continue;
-        if (c.repeat > 0) {
-            Call again = c;
-            again.due = c.due + c.repeat;
+        if (batch_[i].repeat > 0) {
+            Call again = batch_[i];
+            again.due = batch_[i].due + batch_[i].repeat;
             again.seq = ++nextSeq_;
-            auto pos = std::upper_bound(calls_.begin(), calls_.end(), again, [](const Call& a, const Call& b) {
-                return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-            });
-            calls_.insert(pos, std::move(again));
+            calls_.push_back(std::move(again));
+            std::push_heap(calls_.begin(), calls_.end(), Later{});
         }
-        std::string op = c.op;
+        std::string op = batch_[i].op;
         if (!comp->CallOp(op)) Log::Error("Invoke: no operation '{}' on {}", op, comp->name());
     }
     batch_.clear();
-    std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.owner; });
 }
 
 void Scheduler::RunRoutines() {

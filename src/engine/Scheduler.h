@@ -56,7 +56,7 @@ private:
     void RunCalls();
     void RunRoutines();
 
-    std::vector<Call> calls_;  // kept sorted by (due, seq)
+    std::vector<Call> calls_;  // a heap on (due, seq); cancelled entries are skipped when they come up
     std::vector<Call> batch_;  // the calls being run this frame
     std::vector<RoutineEntry> routines_;
     std::uint64_t nextSeq_ = 0;

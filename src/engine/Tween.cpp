@@ -201,11 +201,18 @@ TweenPtr TweenManager::Add(TweenPtr t) {
 }
 
 void TweenManager::Update(float scaledDt, float unscaledDt) {
+    updating_ = true;
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
-        TweenPtr t = live_[i];  // keep alive: a callback may kill it or clear the manager
+        Tween* t = live_[i].get();  // live_ only grows while updating: Clear is deferred
         if (t->inSequence_) continue;
         t->Advance(t->unscaled() ? unscaledDt : scaledDt);
+    }
+    updating_ = false;
+    if (clearRequested_) {
+        clearRequested_ = false;
+        live_.clear();
+        return;
     }
     std::erase_if(live_, [](const TweenPtr& t) { return t->inSequence_ || !t->IsActive(); });
 }
@@ -224,7 +231,14 @@ int TweenManager::Kill(const Object* o, bool complete) {
     return killed;
 }
 
-void TweenManager::Clear() { live_.clear(); }
+void TweenManager::Clear() {
+    if (updating_) {
+        for (auto& t : live_) t->Kill();
+        clearRequested_ = true;
+        return;
+    }
+    live_.clear();
+}
 
 namespace Tweens {
 

@@ -155,7 +155,8 @@ public:
 
 private:
     std::vector<TweenPtr> live_;
-    std::vector<TweenPtr> added_;
+    bool updating_ = false;
+    bool clearRequested_ = false;
 };
 
 /// The running engine's tween manager.
