@@ -1,0 +1,24 @@
+#include "engine/Graphic.h"
+
+#include "engine/CanvasGroup.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+
+namespace eng {
+
+RectTransform* Graphic::rectTransform() const {
+    return gameObject().GetComponent<RectTransform>();
+}
+
+float Graphic::EffectiveAlpha() const {
+    float a = color.a;
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) a *= g->alpha;
+    return a;
+}
+
+bool Graphic::Visible() const {
+    return isActiveAndEnabled() && rectTransform() != nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,85 @@
+#pragma once
+// The rectangle layout of a widget, relative to its parent's rectangle. Anchors are fractions of the
+// parent rectangle (equal anchors pin a point, different ones stretch); the pivot is a fraction of this
+// rectangle; anchoredPosition is the pivot's offset from the anchor point. Units are canvas units (the
+// reference resolution); the canvas scales them to pixels. Screen points have their origin at the
+// bottom-left of the window, y up.
+//
+// The object's Transform stays the source of its world position, rotation and scale: the rectangle
+// keeps transform().localPosition in step with anchoredPosition, so tweens on either one work, and
+// after a parent changes size the layout pass keeps anchoredPosition and moves localPosition.
+#include <array>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace eng {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr Vec2 min() const { return {x, y}; }
+    constexpr Vec2 max() const { return {x + width, y + height}; }
+    constexpr Vec2 center() const { return {x + width / 2, y + height / 2}; }
+    constexpr Vec2 size() const { return {width, height}; }
+    constexpr bool Contains(Vec2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
+    constexpr bool operator==(const Rect&) const = default;
+};
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    /// Size minus the anchors' extent: the size itself when the anchors meet.
+    Vec2 sizeDelta{100, 100};
+
+    Vec2 anchoredPosition() const;
+    void setAnchoredPosition(Vec2 p);
+    /// Lower-left corner's offset from the lower-left anchor.
+    Vec2 offsetMin() const;
+    void setOffsetMin(Vec2 v);
+    /// Upper-right corner's offset from the upper-right anchor.
+    Vec2 offsetMax() const;
+    void setOffsetMax(Vec2 v);
+    /// Anchors 0..1 with zero offsets: fills the parent.
+    void Stretch();
+    /// Sets anchors and pivot together (a point anchor) keeping nothing else.
+    void SetAnchor(Vec2 anchor, Vec2 pivotAt);
+
+    /// The rectangle in its own space, the pivot at the origin.
+    Rect rect() const;
+    Vec2 size() const { return rect().size(); }
+    /// The parent's rectangle in the parent's space (the canvas' for a canvas root).
+    Rect parentRect() const;
+    /// RectTransform of the parent object, if it has one.
+    RectTransform* parentRectTransform() const;
+
+    /// Corners in world space (screen pixels under a screen canvas): lower-left, upper-left,
+    /// upper-right, lower-right.
+    std::array<Vec2, 4> WorldCorners() const;
+    /// The axis-aligned bounds of the world corners: what the renderer fills, what hit tests use.
+    Rect ScreenRect() const;
+    /// Whether a screen point falls inside the (possibly rotated or scaled) rectangle.
+    bool ContainsScreenPoint(Vec2 p) const;
+    /// A screen point in this rectangle's own space (pivot at the origin).
+    Vec2 ScreenToLocal(Vec2 p) const;
+
+    /// Writes localPosition from anchoredPosition against the current parent size (the layout pass).
+    void Sync();
+
+protected:
+    void Awake() override;
+
+private:
+    friend class Canvas;
+    Vec2 AnchorReference() const;
+    void Pull() const;
+    void Push();
+    mutable Vec2 anchored_{};
+    mutable Vec2 pushed_{};
+    mutable bool havePushed_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,87 @@
+#include "engine/UiConsole.h"
+
+#include "engine/Button.h"
+#include "engine/Console.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "engine/UiSystem.h"
+
+namespace eng {
+
+namespace {
+
+UiSystem& Ui() {
+    UiSystem* ui = UiSystem::Current();
+    if (!ui) throw ConsoleError("the scene has no UI");
+    return *ui;
+}
+
+// The rest of the line as one path: a JSON string, or bare words joined by spaces.
+std::string PathArg(const std::vector<std::string>& args) {
+    if (args.size() < 2) throw ConsoleError("usage: ui " + args[0] + " PATH");
+    if (args.size() == 2) {
+        Json j = Console::ParseToken(args[1]);
+        return j.is_string() ? j.get<std::string>() : args[1];
+    }
+    std::string p;
+    for (size_t i = 1; i < args.size(); ++i) p += (i > 1 ? " " : "") + args[i];
+    return p;
+}
+
+GameObject& Widget(const std::vector<std::string>& args) {
+    std::string path = PathArg(args);
+    GameObject* w = nullptr;
+    try {
+        w = Ui().FindWidget(path);
+    } catch (const std::runtime_error& e) {
+        throw ConsoleError(e.what());
+    }
+    if (!w) throw ConsoleError("no widget '" + path + "'");
+    return *w;
+}
+
+Json Click(GameObject& w) {
+    std::string path = UiSystem::PathOf(w);
+    if (!w.activeInHierarchy()) throw ConsoleError("'" + path + "' is hidden");
+    auto* b = w.GetComponent<Button>();
+    if (!b) b = w.GetComponentInParent<Button>();
+    if (!b) throw ConsoleError("'" + path + "' is not a button");
+    if (!b->IsInteractable()) throw ConsoleError("'" + path + "' is not interactable");
+    // A tap reaches only what the player could tap: a popup or backdrop over the button takes it.
+    auto* rt = b->GetComponent<RectTransform>();
+    if (rt) {
+        UiHit hit = Ui().HitTest(rt->ScreenRect().center());
+        if (hit.widget && hit.receiver != &b->gameObject())
+            throw ConsoleError("'" + path + "' is covered by '" + UiSystem::PathOf(*hit.widget) + "'");
+    }
+    PointerEventData e;
+    if (rt) e.position = e.pressPosition = rt->ScreenRect().center();
+    e.pressed = &b->gameObject();
+    b->OnPointerDown(e);
+    b->OnPointerUp(e);
+    b->Click();
+    return nullptr;
+}
+
+}  // namespace
+
+void RegisterUiCommands(Console& c) {
+    c.AddCommand("ui", [](const std::vector<std::string>& args) -> Json {
+        if (args.empty()) throw ConsoleError("usage: ui tree | click PATH | text PATH | visible PATH");
+        const std::string& sub = args[0];
+        if (sub == "tree") return Ui().Tree();
+        if (sub == "click") return Click(Widget(args));
+        if (sub == "visible") return Widget(args).activeInHierarchy();
+        if (sub == "text") {
+            GameObject& w = Widget(args);
+            auto* t = w.GetComponent<Text>();
+            if (!t) t = w.GetComponentInChildren<Text>(true);
+            if (!t) throw ConsoleError("'" + UiSystem::PathOf(w) + "' has no text");
+            return t->text;
+        }
+        throw ConsoleError("unknown ui command: " + sub);
+    });
+}
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+#pragma once
+// The console's "ui" command on the current scene's UI:
+//   ui tree          the active canvases as JSON
+//   ui click PATH    taps a button (an error when it is hidden or not interactable)
+//   ui text PATH     the text of the widget, or of the first text below it
+//   ui visible PATH  whether the widget is active in the hierarchy
+namespace eng {
+
+class Console;
+
+void RegisterUiCommands(Console& c);
+
+}  // namespace eng

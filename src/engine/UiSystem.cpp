@@ -1,0 +1,248 @@
+#include "engine/UiSystem.h"
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/FloatingJoystick.h"
+#include "engine/Graphic.h"
+#include "engine/GridLayoutGroup.h"
+#include "engine/Image.h"
+#include "engine/RectMask.h"
+#include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+
+namespace eng {
+
+namespace {
+
+// Takes the pointer where it is drawn: a raycast-target graphic or an enabled pointer handler.
+bool IsTarget(const GameObject& go) {
+    if (!go.GetComponent<RectTransform>()) return false;
+    for (auto& c : go.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) return true;
+        if (dynamic_cast<const PointerHandler*>(c.get())) return true;
+    }
+    return false;
+}
+
+bool BlocksRaycasts(const GameObject& go) {
+    for (auto* g : go.GetComponents<CanvasGroup>())
+        if (!g->blocksRaycasts) return false;
+    return true;
+}
+
+GameObject* HitIn(GameObject& go, Vec2 p) {
+    if (go.destroyed() || !go.activeSelf()) return nullptr;
+    if (!BlocksRaycasts(go)) return nullptr;
+    auto* rt = go.GetComponent<RectTransform>();
+    if (go.GetComponent<RectMask>() && rt && !rt->ContainsScreenPoint(p)) return nullptr;
+    const auto& kids = go.transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (GameObject* hit = HitIn((*it)->gameObject(), p)) return hit;
+    if (rt && IsTarget(go) && rt->ContainsScreenPoint(p)) return &go;
+    return nullptr;
+}
+
+// The nearest component at or above go that takes the events in mask.
+Component* HandlerFor(GameObject* go, unsigned mask) {
+    for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
+        for (auto& c : t->gameObject().components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->pointerEvents() & mask))
+                return c.get();
+        }
+    }
+    return nullptr;
+}
+
+PointerHandler* AsHandler(const Ref<Component>& c) {
+    Component* p = c.Get();
+    return p && p->isActiveAndEnabled() ? dynamic_cast<PointerHandler*>(p) : nullptr;
+}
+
+const char* TypeOf(const GameObject& go) {
+    if (go.GetComponent<Canvas>()) return "Canvas";
+    if (go.GetComponent<Button>()) return "Button";
+    if (go.GetComponent<Slider>()) return "Slider";
+    if (go.GetComponent<ScrollRect>()) return "ScrollRect";
+    if (go.GetComponent<FloatingJoystick>()) return "Joystick";
+    if (go.GetComponent<GridLayoutGroup>()) return "Grid";
+    if (go.GetComponent<Text>()) return "Text";
+    if (go.GetComponent<Image>()) return "Image";
+    if (go.GetComponent<RectTransform>()) return "Rect";
+    return "Object";
+}
+
+Json Node(const GameObject& go) {
+    Json j = Json::object();
+    j["name"] = go.name;
+    j["type"] = TypeOf(go);
+    j["visible"] = go.activeInHierarchy();
+    if (auto* t = go.GetComponent<Text>()) j["text"] = t->text;
+    if (auto* img = go.GetComponent<Image>(); img && img->type == Image::Type::Filled)
+        j["fill"] = img->fillAmount;
+    if (auto* s = go.GetComponent<Slider>()) j["value"] = s->value();
+    if (auto* s = go.GetComponent<Selectable>()) j["interactable"] = s->IsInteractable();
+    Json kids = Json::array();
+    for (Transform* ch : go.transform().children())
+        if (!ch->gameObject().destroyed()) kids.push_back(Node(ch->gameObject()));
+    if (!kids.empty()) j["children"] = std::move(kids);
+    return j;
+}
+
+void Collect(GameObject& go, std::vector<GameObject*>& out) {
+    if (go.destroyed()) return;
+    out.push_back(&go);
+    for (Transform* ch : go.transform().children()) Collect(ch->gameObject(), out);
+}
+
+}  // namespace
+
+UiSystem* UiSystem::Current() {
+    Engine* e = Engine::TryGet();
+    return e ? e->scene().FindService<UiSystem>() : nullptr;
+}
+
+std::vector<Canvas*> UiSystem::Canvases() const {
+    std::vector<Canvas*> out;
+    if (!scene_) return out;
+    for (Canvas* c : scene_->FindObjectsOfType<Canvas>())
+        if (!c->nested() && c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->serial() < b->serial();
+    });
+    return out;
+}
+
+void UiSystem::Layout() {
+    for (Canvas* c : Canvases()) c->UpdateLayout();
+}
+
+void UiSystem::LateUpdate(float) {
+    Layout();
+}
+
+UiHit UiSystem::HitTest(Vec2 p) const {
+    UiHit hit;
+    std::vector<Canvas*> canvases = Canvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend() && !hit.widget; ++it)
+        if (!(*it)->worldSpace) hit.widget = HitIn((*it)->gameObject(), p);
+    if (!hit.widget) return hit;
+    Component* h = HandlerFor(hit.widget, kPointerClick);
+    if (h) {
+        auto* sel = dynamic_cast<Selectable*>(h);
+        if (!sel || sel->IsInteractable()) hit.receiver = &h->gameObject();
+    }
+    return hit;
+}
+
+bool UiSystem::PointerDown(int id, Vec2 p) {
+    GameObject* w = HitTest(p).widget;
+    Press& pr = presses_[id];
+    pr = Press{};
+    pr.data.pointerId = id;
+    pr.data.position = pr.data.pressPosition = p;
+    pr.data.pressed = w;
+    if (!w) return false;
+    pr.downTarget = HandlerFor(w, kPointerDown);
+    pr.clickTarget = HandlerFor(w, kPointerClick);
+    pr.dragTarget = HandlerFor(w, kDrag);
+    if (auto* h = AsHandler(pr.downTarget)) h->OnPointerDown(pr.data);
+    return true;
+}
+
+void UiSystem::PointerMove(int id, Vec2 p) {
+    auto it = presses_.find(id);
+    if (it == presses_.end()) return;
+    Press& pr = it->second;
+    pr.data.delta = p - pr.data.position;
+    pr.data.position = p;
+    if (!pr.dragStarted && AsHandler(pr.dragTarget) &&
+        Vec2::Distance(p, pr.data.pressPosition) >= dragThreshold) {
+        pr.dragStarted = true;
+        pr.data.dragging = true;
+        PointerEventData begin = pr.data;
+        if (auto* h = AsHandler(pr.dragTarget)) h->OnBeginDrag(begin);
+    }
+    if (pr.dragStarted)
+        if (auto* h = AsHandler(pr.dragTarget)) h->OnDrag(pr.data);
+}
+
+void UiSystem::PointerUp(int id, Vec2 p) {
+    auto it = presses_.find(id);
+    if (it == presses_.end()) return;
+    if (!(p == it->second.data.position)) PointerMove(id, p);
+    Press pr = std::move(it->second);
+    presses_.erase(it);
+    pr.data.position = p;
+    if (auto* h = AsHandler(pr.downTarget)) h->OnPointerUp(pr.data);
+    // A tap lands on the widget it began on, unless a drag took the pointer somewhere else.
+    if (Component* click = pr.clickTarget.Get()) {
+        bool stolen = pr.dragStarted && pr.dragTarget.Get() != click;
+        if (!stolen && HandlerFor(HitTest(p).widget, kPointerClick) == click)
+            if (auto* h = AsHandler(pr.clickTarget)) h->OnPointerClick(pr.data);
+    }
+    if (pr.dragStarted)
+        if (auto* h = AsHandler(pr.dragTarget)) h->OnEndDrag(pr.data);
+}
+
+void UiSystem::CancelPointers() {
+    presses_.clear();
+}
+
+void UiSystem::OnObjectDestroyed(GameObject& go) {
+    for (auto& [id, pr] : presses_)
+        if (pr.data.pressed == &go) pr.data.pressed = nullptr;
+}
+
+std::string UiSystem::PathOf(const GameObject& go) {
+    std::string path = go.name;
+    for (const Transform* t = go.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name + "/" + path;
+    return path;
+}
+
+GameObject* UiSystem::FindWidget(const std::string& path) const {
+    if (!scene_ || path.empty()) return nullptr;
+    std::vector<GameObject*> all;
+    for (Canvas* c : scene_->FindObjectsOfType<Canvas>(true))
+        if (!c->nested()) Collect(c->gameObject(), all);
+    std::vector<GameObject*> exact, suffix;
+    const std::string tail = "/" + path;
+    for (GameObject* g : all) {
+        std::string p = PathOf(*g);
+        if (p == path)
+            exact.push_back(g);
+        else if (p.size() > tail.size() && p.compare(p.size() - tail.size(), tail.size(), tail) == 0)
+            suffix.push_back(g);
+    }
+    for (auto* set : {&exact, &suffix}) {
+        if (set->empty()) continue;
+        if (set->size() == 1) return set->front();
+        std::vector<GameObject*> shown;
+        for (GameObject* g : *set)
+            if (g->activeInHierarchy()) shown.push_back(g);
+        if (shown.size() == 1) return shown.front();
+        std::string names;
+        for (GameObject* g : shown.empty() ? *set : shown) names += (names.empty() ? "" : ", ") + PathOf(*g);
+        throw std::runtime_error("'" + path + "' names several widgets: " + names);
+    }
+    return nullptr;
+}
+
+Json UiSystem::Tree() const {
+    Json out = Json::array();
+    for (Canvas* c : Canvases()) out.push_back(Node(c->gameObject()));
+    return out;
+}
+
+}  // namespace eng
