@@ -59,6 +59,11 @@ void Storage::BeforeWrite() {
     if (failCountdown_ > 0 && --failCountdown_ == 0) throw StorageError("store " + path_ + ": disk I/O error");
 }
 
+// A failed bind (too big, out of memory) would otherwise write NULL in place of the value.
+static int BindText(sqlite3_stmt* st, int i, const std::string& v) {
+    return sqlite3_bind_text64(st, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 static StmtPtr Prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return nullptr;
@@ -69,20 +74,20 @@ void Storage::PutPref(const std::string& key, Type t, long long i, double f, con
     BeforeWrite();
     StmtPtr st = Prepare(db_, "INSERT OR REPLACE INTO prefs(key,type,ival,fval,sval) VALUES(?,?,?,?,?)");
     if (!st) Fail("prepare", SQLITE_ERROR);
-    sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(st.get(), 2, static_cast<int>(t));
-    sqlite3_bind_int64(st.get(), 3, i);
-    sqlite3_bind_double(st.get(), 4, f);
-    if (s) sqlite3_bind_text(st.get(), 5, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-    else sqlite3_bind_null(st.get(), 5);
-    int rc = sqlite3_step(st.get());
+    int rc = BindText(st.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(st.get(), 2, static_cast<int>(t));
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st.get(), 3, i);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_double(st.get(), 4, f);
+    if (rc == SQLITE_OK) rc = s ? BindText(st.get(), 5, *s) : sqlite3_bind_null(st.get(), 5);
+    if (rc != SQLITE_OK) Fail("write of " + key, rc);
+    rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE) Fail("write of " + key, rc);
 }
 
 std::optional<Storage::Type> Storage::ReadPref(const std::string& key, long long& i, double& f, std::string& s) {
     StmtPtr st = Prepare(db_, "SELECT type,ival,fval,sval FROM prefs WHERE key=?");
     if (!st) Fail("prepare", SQLITE_ERROR);
-    sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (int b = BindText(st.get(), 1, key); b != SQLITE_OK) Fail("read of " + key, b);
     int rc = sqlite3_step(st.get());
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) Fail("read of " + key, rc);
@@ -113,6 +118,12 @@ std::string Storage::GetString(const std::string& k, const std::string& def) {
     auto t = ReadPref(k, i, f, s);
     return t == Type::Text ? s : def;
 }
+std::optional<int> Storage::FindInt(const std::string& k) {
+    long long i; double f; std::string s;
+    if (ReadPref(k, i, f, s) != Type::Int) return std::nullopt;
+    return static_cast<int>(i);
+}
+
 bool Storage::HasKey(const std::string& k) {
     long long i; double f; std::string s;
     return ReadPref(k, i, f, s).has_value();
@@ -122,7 +133,7 @@ void Storage::DeleteKey(const std::string& k) {
     BeforeWrite();
     StmtPtr st = Prepare(db_, "DELETE FROM prefs WHERE key=?");
     if (!st) Fail("prepare", SQLITE_ERROR);
-    sqlite3_bind_text(st.get(), 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+    if (int b = BindText(st.get(), 1, k); b != SQLITE_OK) Fail("delete of " + k, b);
     int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE) Fail("delete of " + k, rc);
 }
@@ -135,7 +146,7 @@ void Storage::DeleteAll() {
 std::optional<std::string> Storage::CloudFind(const std::string& key) {
     StmtPtr st = Prepare(db_, "SELECT value FROM cloud WHERE key=?");
     if (!st) Fail("prepare", SQLITE_ERROR);
-    sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (int b = BindText(st.get(), 1, key); b != SQLITE_OK) Fail("read of " + key, b);
     int rc = sqlite3_step(st.get());
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) Fail("read of " + key, rc);
@@ -152,8 +163,9 @@ void Storage::CloudSet(const std::string& key, const std::string& value) {
     BeforeWrite();
     StmtPtr st = Prepare(db_, "INSERT OR REPLACE INTO cloud(key,value) VALUES(?,?)");
     if (!st) Fail("prepare", SQLITE_ERROR);
-    sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st.get(), 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    int b = BindText(st.get(), 1, key);
+    if (b == SQLITE_OK) b = BindText(st.get(), 2, value);
+    if (b != SQLITE_OK) Fail("write of " + key, b);
     int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE) Fail("write of " + key, rc);
 }
@@ -162,9 +174,24 @@ void Storage::CloudDelete(const std::string& key) {
     BeforeWrite();
     StmtPtr st = Prepare(db_, "DELETE FROM cloud WHERE key=?");
     if (!st) Fail("prepare", SQLITE_ERROR);
-    sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (int b = BindText(st.get(), 1, key); b != SQLITE_OK) Fail("delete of " + key, b);
     int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE) Fail("delete of " + key, rc);
+}
+
+std::vector<std::string> Storage::CloudKeys(const std::string& prefix) {
+    // substr rather than LIKE or GLOB: the prefix is matched byte for byte, wildcards and all.
+    StmtPtr st = Prepare(db_, "SELECT key FROM cloud WHERE substr(key,1,length(?1))=?1 ORDER BY key");
+    if (!st) Fail("prepare", SQLITE_ERROR);
+    if (int b = BindText(st.get(), 1, prefix); b != SQLITE_OK) Fail("list of " + prefix, b);
+    std::vector<std::string> out;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const unsigned char* txt = sqlite3_column_text(st.get(), 0);
+        out.emplace_back(txt ? reinterpret_cast<const char*>(txt) : "", sqlite3_column_bytes(st.get(), 0));
+    }
+    if (rc != SQLITE_DONE) Fail("list of " + prefix, rc);
+    return out;
 }
 
 void Storage::Transaction(const std::function<void()>& fn) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +36,8 @@ public:
     void SetString(const std::string& key, const std::string& v);
     std::string GetString(const std::string& key, const std::string& def = "");
     bool HasKey(const std::string& key);
+    /// The int a key holds; nullopt when it is absent or holds another type.
+    std::optional<int> FindInt(const std::string& key);
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
@@ -43,6 +46,8 @@ public:
     std::optional<std::string> CloudFind(const std::string& key);
     void CloudSet(const std::string& key, const std::string& value);
     void CloudDelete(const std::string& key);
+    /// Names of the cloud variables that start with prefix, in byte order.
+    std::vector<std::string> CloudKeys(const std::string& prefix);
 
     /// Runs fn inside one transaction: all its writes land together or not at all.
     void Transaction(const std::function<void()>& fn);

@@ -90,4 +90,35 @@ TEST_F(StorageTest, UnreadableFileIsAnErrorAndIsLeftAlone) {
     EXPECT_EQ(fs::file_size(path), before);
 }
 
+TEST_F(StorageTest, FindIntTellsAbsentAndOtherTypesApart) {
+    Storage s(path);
+    s.SetInt("n", 0);
+    s.SetString("t", "0");
+    EXPECT_EQ(s.FindInt("n"), 0);
+    EXPECT_EQ(s.FindInt("t"), std::nullopt);
+    EXPECT_EQ(s.FindInt("missing"), std::nullopt);
+}
+
+TEST_F(StorageTest, CloudKeysMatchThePrefixLiterally) {
+    Storage s(path);
+    for (const char* k : {"save.b", "save.a", "save%x", "saveZ", "other"}) s.CloudSet(k, "v");
+    EXPECT_EQ(s.CloudKeys("save."), (std::vector<std::string>{"save.a", "save.b"}));
+    EXPECT_EQ(s.CloudKeys("save%"), (std::vector<std::string>{"save%x"}));
+    EXPECT_TRUE(s.CloudKeys("none").empty());
+}
+
+TEST_F(StorageTest, FileDatabaseRunsInWalMode) {
+    {
+        Storage s(path);
+        s.CloudSet("k", "v");
+    }
+    Storage s(path);
+    std::ifstream f(path, std::ios::binary);
+    char header[20] = {};
+    f.read(header, sizeof header);
+    // Bytes 18 and 19 of the header are the read and write format versions: 2 means WAL.
+    EXPECT_EQ(header[18], 2);
+    EXPECT_EQ(header[19], 2);
+}
+
 }  // namespace
