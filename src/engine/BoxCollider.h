@@ -14,6 +14,7 @@ public:
     void setSize(Vec3 s);
 
 protected:
+    Kind kind() const override { return Kind::Box; }
     float HalfHeight() const override { return size_.y / 2; }
 
 private:

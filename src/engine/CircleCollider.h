@@ -17,6 +17,7 @@ public:
     void setHeight(float h);
 
 protected:
+    Kind kind() const override { return Kind::Circle; }
     float HalfHeight() const override { return height_ > 2 * radius_ ? height_ / 2 : radius_; }
 
 private:

@@ -4,6 +4,8 @@
 // object. A trigger only reports contacts (OnTriggerEnter/Exit after the physics step); a solid one also
 // blocks other solid shapes. Disabling the component takes the shape out of the world at once; contacts
 // it had end without an exit message, as they do when its object is destroyed.
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -39,9 +41,12 @@ protected:
     Collider() = default;
     void OnEnable() override;
     void OnDisable() override;
-    /// Shape parameters changed: rebuild before the next step or query.
-    void MarkDirty();
+    /// Shape parameters changed: rebuild the shape now.
+    void Rebuild();
 
+    /// Shape kinds the world builds.
+    enum class Kind { Circle, Box };
+    virtual Kind kind() const = 0;
     /// Half of the vertical extent before scaling.
     virtual float HalfHeight() const = 0;
 
@@ -54,10 +59,12 @@ private:
     Rigidbody* body_ = nullptr;      // the rigidbody it is attached to, when any
     b2Body* ownBody_ = nullptr;      // its own fixed body when not attached
     Vec3 builtScale_ = Vec3::One();  // scale the shape was built for
-    float yOffset_ = 0;              // world height of the shape's centre minus the body's height
-    float halfHeight_ = 0;           // scaled
-    bool dirty_ = true;
-    int index_ = -1;  // slot in the world's collider list
+    float yOffset_ = 0;     // height of the shape's centre above its body (absolute for a fixed shape)
+    float halfHeight_ = 0;  // scaled
+    Vec3 lastPosition_{};   // transform of a fixed shape when it was last placed
+    float lastYaw_ = 0;
+    std::uint32_t id_ = 0;  // fresh each time the shape joins the world, so stale contacts are told apart
+    int index_ = -1;        // slot in the world's collider list
 };
 
 }  // namespace eng

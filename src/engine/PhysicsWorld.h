@@ -85,7 +85,8 @@ private:
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void AddBody(Rigidbody& rb);
-    void RemoveBody(Rigidbody& rb);
+    /// reattach: the body's surviving colliders become fixed (or join a parent body).
+    void RemoveBody(Rigidbody& rb, bool reattach = true);
     void ColliderChanged(Collider& c);
     void TriggerChanged(Collider& c);
     void BodyChanged(Rigidbody& rb);

@@ -74,6 +74,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class Collider;
 
     bool kinematic_ = false;
     bool useGravity_ = true;
