@@ -1,12 +1,15 @@
 #include "app/Registration.h"
 
+#include "data/DataConsole.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "progression/ProgressionConsole.h"
 
 // Each subsystem declares its registration functions in its own header and calls them here, one line each.
 
 void RegisterAllConsoleClasses(eng::Console& c) {
-    (void)c;
+    RegisterDataConsole(c);
+    RegisterProgressionConsole(c);
 }
 
 void RegisterAllScenes(eng::Engine& e, bool headless) {
