@@ -1,0 +1,1 @@
+drovask_test(engine_anim_tests SOURCES anim_test.cpp LIBS drovask_engine)
