@@ -1,0 +1,13 @@
+#pragma once
+// A currency icon of the interface that jumps away and fades out, then is destroyed.
+#include "engine/Component.h"
+#include "engine/Tween.h"
+
+class CrystalDropAnim : public eng::Component {
+public:
+    eng::TweenPtr jumpTween, fadeTween;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The look of an item or crafting-part drop: tossed out of the dead zombie, lands, glows in its grade's
+// colour, shows its label and vanishes. The reward itself was granted when the drop was made.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+
+namespace eng {
+class ParticleSystem;
+class Rigidbody;
+}  // namespace eng
+
+class DropBoxDrop : public eng::Component {
+public:
+    std::string type = "item";
+    std::string colorGrade;
+    std::string itemName;
+    int itemsCount = 1;
+    float healthKitDropRadius = 1.7f;
+    float healthKitDropTime = 1.2f;
+    eng::Ref<eng::GameObject> itemModel, partsModel;
+    eng::Ref<eng::ParticleSystem> shining;
+    /// The glow's current tint (the renderer reads it).
+    eng::Color shiningColor = eng::Color::White();
+    eng::Color grayColor{0.8f, 0.8f, 0.8f, 1}, greenColor{0.2f, 0.9f, 0.2f, 1}, blueColor{0.2f, 0.6f, 1, 1},
+        purpleColor{0.7f, 0.3f, 0.95f, 1}, orangeColor{1, 0.55f, 0.1f, 1};
+    eng::Template landingDust, label;
+    bool isFalled = false;
+    eng::TweenPtr t1, t2;
+
+    void GoUpAndDissolve();
+    /// The label's text and colour for the current type, grade and count.
+    std::string LabelText() const;
+    eng::Color LabelColor() const;
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The floating label of a drop: grows in, rises to height 3 over 5 s, fades after 2 s.
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace eng {
+class Text;
+}
+
+class DropTextCanvas : public eng::Component {
+public:
+    eng::Ref<eng::Text> text;
+
+    void HideText();
+
+protected:
+    void Start() override;
+};

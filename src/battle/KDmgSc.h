@@ -1,0 +1,35 @@
+#pragma once
+// A floating damage or heal number over a character: rises, drifts sideways, waits, then fades out and
+// is destroyed.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace eng {
+class Text;
+}
+
+class KDmgSc : public eng::Component {
+public:
+    float dissappearTimerDelault = 0.6f;
+    float disappearSpeed = 4;
+    float critFontSizePlus = 10;
+    float moveSpeed = 1.7f;
+    float moveHorisontalSpeed = 0;
+    float dissappearTimer = 0;
+    eng::Color textColor = eng::Color::White();
+    eng::Color critColor{1, 0.85f, 0.1f, 1};
+    eng::Color normalColor = eng::Color::White();
+    eng::Color healColor{0.2f, 0.95f, 0.3f, 1};
+    eng::Color playerHitColor{1, 0.25f, 0.25f, 1};
+    /// The text mesh (a world-space text).
+    eng::Ref<eng::Text> textMesh;
+
+    /// Right after instantiating.
+    void Setup(const std::string& text, bool isCrit, bool isHeal, bool playerHitted);
+
+protected:
+    void Update() override;
+};

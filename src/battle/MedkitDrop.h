@@ -1,0 +1,35 @@
+#pragma once
+// The heal-kit pickup: tossed out like a drop, shows "+1 Health Kit" and vanishes. Made to follow the
+// hero (FollowPlayer) it flies to it and heals it on arrival.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+
+namespace eng {
+class Rigidbody;
+}
+class PlayerControls;
+
+class MedkitDrop : public eng::Component {
+public:
+    int healpointsRestore = 0;
+    eng::Ref<PlayerControls> finalDestination;
+    float healthKitDropRadius = 1.7f;
+    float healthKitDropTime = 1.2f;
+    float medkitToTargetSpeed = 6.4f;
+    float startYpos = 1;
+    bool isFalled = false;
+    bool isFollowingPlayer = false;
+    bool used = false;
+    eng::Template landingDust, healCloud, label;
+
+    void FollowPlayer();
+    void OnTargetArrived();
+    void DestroyObj();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(eng::Collider& other) override;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// A floating message: pops in, rises to anchored y 200 in 1.35 s and is destroyed.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace eng {
+class Text;
+}
+
+class SimpleMessagePopup : public eng::Component {
+public:
+    eng::Ref<eng::Text> textToChange;
+    std::string text;
+
+protected:
+    void Start() override;
+};
