@@ -1,0 +1,120 @@
+#include "services/AnalyticsController.h"
+
+#include "data/Config.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "services/RemoteConfigKeys.h"
+#include "services/Services.h"
+#include "services/SingletonComponent.h"
+
+void AnalyticsController::Awake() {
+    duplicate_ = !ClaimInstance(Instance, *this);
+}
+
+void AnalyticsController::Start() {
+    if (duplicate_) return;
+    AnalyticsSink* sink = &Services::analytics();
+    dependencyCheck_ = std::thread([this, sink] {
+        DependencyStatus status = sink->CheckAndFixDependencies();
+        mainThread_.Post([this, status] { OnDependenciesChecked(status); });
+    });
+}
+
+void AnalyticsController::Update() {
+    mainThread_.Drain();
+}
+
+void AnalyticsController::OnDependenciesChecked(DependencyStatus status) {
+    AnalyticsSink& sink = Services::analytics();
+    if (!Config::debugMode) sink.SetAnalyticsCollectionEnabled(true);
+    if (status != DependencyStatus::Available) {
+        eng::Log::Error("Could not resolve all analytics dependencies: {}", ToString(status));
+        return;
+    }
+    app = &sink;
+    tokenSub_ = eng::Subscription(sink.TokenReceived, [this](const std::string& t) { OnTokenReceived(t); });
+    messageSub_ =
+        eng::Subscription(sink.MessageReceived, [this](const std::string& f) { OnMessageReceived(f); });
+    analyticsLoaded = true;
+    InitializeRemoteConfig();
+}
+
+void AnalyticsController::InitializeRemoteConfig() {
+    RemoteConfigKeys::RegisterDefaults(Services::remoteConfig());
+    eng::Log::Info("Remote config ready!");
+    FetchDataAsync();
+}
+
+void AnalyticsController::FetchDataAsync() {
+    eng::Log::Info("Fetching data...");
+    Services::remoteConfig().FetchAsync(eng::TimeSpan{}, [this](const FetchTask& t) { FetchComplete(t); });
+}
+
+void AnalyticsController::FetchComplete(const FetchTask& fetchTask) {
+    if (fetchTask.IsCanceled())
+        eng::Log::Info("Fetch canceled.");
+    else if (fetchTask.IsFaulted())
+        eng::Log::Info("Fetch encountered an error.");
+    else if (fetchTask.IsCompleted())
+        eng::Log::Info("Fetch completed successfully!");
+
+    RemoteConfig& rc = Services::remoteConfig();
+    ConfigInfo info = rc.Info();
+    switch (info.lastFetchStatus) {
+        case LastFetchStatus::Success: {
+            rc.Activate();
+            eng::Log::Info("Remote data loaded and ready (last fetch time {}).", info.fetchTime.ToString());
+            RemoteConfigKeys::Values values = RemoteConfigKeys::Read(rc);
+            mainThread_.Post([values = std::move(values)] { RemoteConfigKeys::Apply(values); });
+            break;
+        }
+        case LastFetchStatus::Failure:
+            switch (info.lastFetchFailureReason) {
+                case FetchFailureReason::Error:
+                    eng::Log::Info("Fetch failed for unknown reason");
+                    break;
+                case FetchFailureReason::Throttled:
+                    eng::Log::Info("Fetch throttled until {}", info.throttledEndTime.ToString());
+                    break;
+                case FetchFailureReason::Invalid:
+                    break;
+            }
+            break;
+        case LastFetchStatus::Pending:
+            eng::Log::Info("Latest Fetch call still pending.");
+            break;
+    }
+}
+
+void AnalyticsController::OnTokenReceived(const std::string&) {}
+
+void AnalyticsController::OnMessageReceived(const std::string& from) {
+    eng::Log::Info("Received a new message from: {}", from);
+}
+
+void AnalyticsController::LogEvent(const std::string& name, std::vector<AnalyticsParameter> params) {
+    if (!Instance || !Instance->analyticsLoaded) return;
+    Services::analytics().LogEvent(name, std::move(params));
+}
+
+void AnalyticsController::StopWorkers() {
+    if (dependencyCheck_.joinable()) dependencyCheck_.join();
+    // Continuations call back into this controller; none may outlive it.
+    if (!duplicate_) {
+        Services::remoteConfig().CancelAll();
+        Services::remoteConfig().WaitIdle();
+    }
+}
+
+void AnalyticsController::OnDestroy() {
+    StopWorkers();
+    tokenSub_.Reset();
+    messageSub_.Reset();
+    if (Instance == this) Instance = nullptr;
+}
+
+AnalyticsController::~AnalyticsController() {
+    StopWorkers();
+    if (Instance == this) Instance = nullptr;
+}

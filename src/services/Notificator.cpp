@@ -1,0 +1,59 @@
+#include "services/Notificator.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "services/LocalNotifications.h"
+#include "services/Services.h"
+#include "services/SingletonComponent.h"
+
+void Notificator::Awake() {
+    if (ClaimInstance(Instance, *this)) NotificationService::Install(this);
+    NotificationChannel c;
+    c.id = kChannelId;
+    c.name = "Drovask";
+    c.description = "Game Notifications";
+    c.importance = 4;
+    c.canBypassDnd = false;
+    c.canShowBadge = false;
+    c.enableLights = false;
+    c.enableVibration = false;
+    c.lockScreenVisibility = 0;
+    Services::notifications().RegisterChannel(c);
+}
+
+void Notificator::Update() {
+    if (Instance == this) Services::notifications().Update(eng::Clock::Now());
+}
+
+int Notificator::CreateNotification(const std::string& title, const std::string& text, eng::DateTime time) {
+    return Services::notifications().Schedule(kChannelId, title, text, time, kLargeIcon);
+}
+
+void Notificator::RemoveNotification(int identifier) {
+    if (identifier == -1 || identifier == 0) return;
+    try {
+        LocalNotifications& n = Services::notifications();
+        NotificationStatus s = n.CheckStatus(identifier);
+        if (s == NotificationStatus::Scheduled || s == NotificationStatus::Delivered) n.Cancel(identifier);
+    } catch (const std::exception& e) {
+        eng::Log::Error("RemoveNotification {}: {}", identifier, e.what());
+        throw;
+    }
+}
+
+void Notificator::ScheduleDailyNotifications() {}
+
+void Notificator::Release() {
+    if (Instance != this) return;
+    Instance = nullptr;
+    if (&NotificationService::Current() == this) NotificationService::Install(nullptr);
+}
+
+void Notificator::OnDestroy() {
+    Release();
+}
+
+Notificator::~Notificator() {
+    Release();
+}

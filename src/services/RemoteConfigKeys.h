@@ -1,0 +1,37 @@
+#pragma once
+// The thirteen configuration fields that remote configuration overrides, in their fixed order.
+//
+// Applying is split in two so no configuration field is touched off the main thread: Read runs on the
+// fetch's worker thread and turns the remote values into numbers, stopping at the first value that does
+// not parse; Apply runs on the main thread and assigns what Read produced, in order. The fields before a
+// failing key take their new values, it and every later one keep theirs, exactly as one pass would.
+#include <optional>
+#include <string>
+#include <vector>
+
+class RemoteConfig;
+
+class RemoteConfigKeys {
+public:
+    struct Values {
+        /// The read values in key order: the four float keys first, then the nine integer keys.
+        std::vector<float> floats;
+        std::vector<int> ints;
+        /// Every key was read.
+        bool complete = false;
+        /// The raw text of "showInterstitialAds".
+        std::string showInterstitialAdsRaw;
+        /// The key whose value did not parse, and that value.
+        std::optional<std::string> failedKey;
+        std::string failedText;
+    };
+
+    /// Registers the current field values as the defaults (main thread).
+    static void RegisterDefaults(RemoteConfig& rc);
+    /// Reads the active values; any thread, touches no configuration field.
+    static Values Read(const RemoteConfig& rc);
+    /// Assigns them and, when every key was read, logs the "showInterstitialAds - " line (main thread).
+    static void Apply(const Values& v);
+    /// The keys in their order.
+    static std::vector<std::string> Keys();
+};

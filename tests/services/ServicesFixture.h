@@ -1,0 +1,91 @@
+#pragma once
+// A fresh engine, in-memory storage and in-memory services per test; configuration and the watched
+// counters are put back afterwards.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "data/Config.h"
+#include "engine/DateTime.h"
+#include "engine/Engine.h"
+#include "engine/Storage.h"
+#include "engine/Time.h"
+#include "progression/PlayerStats.h"
+#include "services/Services.h"
+
+struct ConfigSnapshot {
+    bool debugMode = Config::debugMode;
+    int ints[9] = {Config::showInterstitialAds,       Config::reviveForCrystals,
+                   Config::reviveCrystalsCost,        Config::healKitsPromoForCrystals,
+                   Config::healKitsPromoCrystalsCost, Config::craftSlotsForCrystals,
+                   Config::craftSlotsCrystalsCost,    Config::startCrystals,
+                   Config::promo1CrystalsCost};
+    float floats[4] = {Config::interstitialTimer, Config::nextInterstitialAfterRewarded,
+                       Config::configDmgCoeff, Config::configHpCoeff};
+    void Restore() const {
+        Config::debugMode = debugMode;
+        int* i[] = {&Config::showInterstitialAds,       &Config::reviveForCrystals,
+                    &Config::reviveCrystalsCost,        &Config::healKitsPromoForCrystals,
+                    &Config::healKitsPromoCrystalsCost, &Config::craftSlotsForCrystals,
+                    &Config::craftSlotsCrystalsCost,    &Config::startCrystals,
+                    &Config::promo1CrystalsCost};
+        for (int k = 0; k < 9; ++k) *i[k] = ints[k];
+        float* f[] = {&Config::interstitialTimer, &Config::nextInterstitialAfterRewarded,
+                      &Config::configDmgCoeff, &Config::configHpCoeff};
+        for (int k = 0; k < 4; ++k) *f[k] = floats[k];
+    }
+};
+
+class ServicesFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Services::Reset();
+        eng::Storage::SetInstance(&store);
+        eng::Clock::Set(*eng::DateTime::FromParts(2026, 3, 14, 10, 0, 0));
+        PlayerStats::interstitialWatched = 0;
+        PlayerStats::rewardedWatched = 0;
+        dir = std::filesystem::temp_directory_path() /
+              ("drovask-svc-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        engine.reset();
+        Services::Reset();
+        eng::Storage::SetInstance(nullptr);
+        eng::Clock::UseSystem();
+        config.Restore();
+        PlayerStats::interstitialWatched = 0;
+        PlayerStats::rewardedWatched = 0;
+        std::filesystem::remove_all(dir);
+    }
+    /// Adds a component on a new root object of the current scene.
+    template <class T>
+    T& Add(const std::string& name) {
+        return engine->scene().CreateObject(name).template AddComponent<T>();
+    }
+    /// Runs frames of real time.
+    void Run(double seconds, float dt = 1.0f / 60.0f) { engine->Run(seconds, dt); }
+    /// Runs frames until pred holds, for at most `wallSeconds` of wall time: worker threads need real time.
+    template <class P>
+    bool RunUntil(P pred, double wallSeconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            engine->Frame(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+
+    ConfigSnapshot config;
+    eng::Storage store{":memory:"};
+    std::unique_ptr<eng::Engine> engine = std::make_unique<eng::Engine>();
+    std::filesystem::path dir;
+};
