@@ -78,12 +78,15 @@ private:
     friend class NavMeshAgent;
     struct Impl;
 
-    bool AddAgent(NavMeshAgent& a);
+    void AddAgent(NavMeshAgent& a);
     void RemoveAgent(NavMeshAgent& a);
-    bool RequestMove(NavMeshAgent& a, Vec3 destination);
-    void StopAgent(NavMeshAgent& a);
+    bool SetDestination(NavMeshAgent& a, Vec3 target);
+    void ResetPath(NavMeshAgent& a);
     void UpdateParams(NavMeshAgent& a);
-    void Warp(NavMeshAgent& a, Vec3 position);
+    bool Warp(NavMeshAgent& a, Vec3 position);
+    bool OnMesh(const NavMeshAgent& a) const;
+    Vec3 Velocity(const NavMeshAgent& a) const;
+    float RemainingDistance(const NavMeshAgent& a) const;
 
     NavMeshSettings settings_;
     std::unique_ptr<Impl> impl_;

@@ -25,8 +25,9 @@ public:
     void setHeight(float h);
     /// The agent stops once it is this close to its destination (along the path).
     float stoppingDistance = 0;
-    /// Turn the object to face its direction of travel.
+    /// Turn the object to face its direction of travel, at most angularSpeed degrees per second.
     bool updateRotation = true;
+    float angularSpeed = 360;
 
     /// Plans a path to the mesh point nearest to target; false when the agent is disabled, not on the
     /// mesh, or no mesh point lies near target.
@@ -45,7 +46,7 @@ public:
     /// Current velocity in units per second.
     Vec3 velocity() const;
     /// The agent is in the crowd, on the mesh.
-    bool isOnNavMesh() const { return slot_ >= 0; }
+    bool isOnNavMesh() const;
 
 protected:
     void OnEnable() override;
@@ -60,7 +61,8 @@ private:
     bool hasPath_ = false;
     bool arrived_ = false;
     Vec3 destination_{};
-    Vec3 wanted_{};       // latest destination asked for, applied once the path allows
+    Vec3 wanted_{};  // latest destination asked for, applied once the path allows
+    bool retarget_ = false;
     Vec3 lastWritten_{};  // position the crowd last gave the transform
     NavMesh* nav_ = nullptr;
     int slot_ = -1;  // crowd index, -1 when out of the crowd
