@@ -26,6 +26,8 @@ public:
     /// The gain a voice was last given (0 once it stopped).
     virtual float Gain(VoiceId v) const = 0;
     virtual void StopAll() = 0;
+    /// Voices playing now.
+    virtual int playingCount() const = 0;
 };
 
 /// Plays nothing, but keeps voices "playing" for their clip's length in real (unscaled) time.

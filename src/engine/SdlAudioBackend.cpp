@@ -93,6 +93,12 @@ public:
         voices_.clear();
     }
 
+    int playingCount() const override {
+        int n = 0;
+        for (auto& [id, v] : voices_) n += IsPlaying(id) ? 1 : 0;
+        return n;
+    }
+
 private:
     struct Chunk {
         std::vector<Uint8> data;

@@ -44,6 +44,12 @@ public:
 
     void StopAll() override { voices_.clear(); }
 
+    int playingCount() const override {
+        int n = 0;
+        for (auto& [id, v] : voices_) n += IsPlaying(id) ? 1 : 0;
+        return n;
+    }
+
 private:
     struct Voice {
         float endsAt;
