@@ -27,8 +27,12 @@ void LayOut(GameObject& go) {
 void Canvas::Awake() {
     serial_ = ++g_canvasSerial;
     if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
-    UiSystem& ui = gameObject().scene().Service<UiSystem>();
-    ui.scene_ = &gameObject().scene();
+    UiSystem::For(gameObject().scene());
+}
+
+void Canvas::Update() {
+    // A canvas kept across a scene load now lives in a scene that may have no UI yet.
+    if (!gameObject().scene().FindService<UiSystem>()) UiSystem::For(gameObject().scene());
 }
 
 bool Canvas::nested() const {

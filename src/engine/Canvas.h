@@ -32,6 +32,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
     long long serial_ = 0;

@@ -48,6 +48,7 @@ Json Click(GameObject& w) {
     if (!b) b = w.GetComponentInParent<Button>();
     if (!b) throw ConsoleError("'" + path + "' is not a button");
     if (!b->IsInteractable()) throw ConsoleError("'" + path + "' is not interactable");
+    Ui().Layout();
     // A tap reaches only what the player could tap: a popup or backdrop over the button takes it.
     auto* rt = b->GetComponent<RectTransform>();
     if (rt) {
@@ -70,7 +71,10 @@ void RegisterUiCommands(Console& c) {
     c.AddCommand("ui", [](const std::vector<std::string>& args) -> Json {
         if (args.empty()) throw ConsoleError("usage: ui tree | click PATH | text PATH | visible PATH");
         const std::string& sub = args[0];
-        if (sub == "tree") return Ui().Tree();
+        if (sub == "tree") {
+            UiSystem* ui = UiSystem::Current();
+            return ui ? ui->Tree() : Json::array();
+        }
         if (sub == "click") return Click(Widget(args));
         if (sub == "visible") return Widget(args).activeInHierarchy();
         if (sub == "text") {

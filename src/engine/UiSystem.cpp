@@ -108,7 +108,16 @@ void Collect(GameObject& go, std::vector<GameObject*>& out) {
 
 UiSystem* UiSystem::Current() {
     Engine* e = Engine::TryGet();
-    return e ? e->scene().FindService<UiSystem>() : nullptr;
+    if (!e) return nullptr;
+    Scene& s = e->scene();
+    if (UiSystem* ui = s.FindService<UiSystem>()) return ui;
+    return s.FindObjectOfType<Canvas>(true) ? &For(s) : nullptr;
+}
+
+UiSystem& UiSystem::For(Scene& scene) {
+    UiSystem& ui = scene.Service<UiSystem>();
+    ui.scene_ = &scene;
+    return ui;
 }
 
 std::vector<Canvas*> UiSystem::Canvases() const {
@@ -146,6 +155,7 @@ UiHit UiSystem::HitTest(Vec2 p) const {
 }
 
 bool UiSystem::PointerDown(int id, Vec2 p) {
+    Layout();  // what the player sees is where the widgets are now, not at the last frame's end
     GameObject* w = HitTest(p).widget;
     Press& pr = presses_[id];
     pr = Press{};

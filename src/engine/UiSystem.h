@@ -28,6 +28,8 @@ class UiSystem : public SceneService {
 public:
     /// The current scene's UI, or null when the scene has no canvas.
     static UiSystem* Current();
+    /// The UI of a scene, created on first use (canvases kept across a scene load join the new scene's).
+    static UiSystem& For(Scene& scene);
 
     /// Root canvases (not nested ones) on active objects, bottom first.
     std::vector<Canvas*> Canvases() const;
@@ -71,7 +73,6 @@ private:
     };
     Scene* scene_ = nullptr;
     std::map<int, Press> presses_;
-    friend class Canvas;
 };
 
 }  // namespace eng

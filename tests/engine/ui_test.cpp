@@ -217,3 +217,31 @@ TEST_F(UiTest, WidgetTweensRunOnGameTimeAndDieWithTheirWidget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiScenes, ACanvasKeptAcrossALoadStillTakesTaps) {
+    Screen::SetSize(1080, 1920);
+    Engine engine;
+    int taps = 0;
+    engine.RegisterScene("MainMenu", [&](Scene& s) {
+        auto& overlay = s.CreateObject("Overlay");
+        overlay.AddComponent<Canvas>();
+        s.DontDestroyOnLoad(overlay);
+        auto& b = s.CreateObject("close", &overlay.transform());
+        b.AddComponent<RectTransform>().sizeDelta = {200, 200};
+        b.AddComponent<Image>();
+        b.AddComponent<Button>().onClick.Subscribe([&] { ++taps; });
+    });
+    engine.RegisterScene("c1_1", [](Scene&) {});
+    engine.LoadSceneNow("MainMenu");
+    engine.LoadSceneNow("c1_1");
+    engine.Frame(0.01f);
+    ASSERT_NE(UiSystem::Current(), nullptr);
+    EXPECT_EQ(UiSystem::Current()->Tree()[0]["name"], "Overlay");
+    Input::Process(InputEvent::Pointer(InputEvent::Type::PointerDown, 540, 960));
+    Input::Process(InputEvent::Pointer(InputEvent::Type::PointerUp, 540, 960));
+    EXPECT_EQ(taps, 1);
+}
+
+}  // namespace
