@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "data/Config.h"
 #include "engine/DateTime.h"
@@ -17,6 +23,29 @@
 #include "engine/Time.h"
 #include "progression/PlayerStats.h"
 #include "services/Services.h"
+
+/// The debug log's lines while it lives. Made before worker threads start, dropped after they end.
+class LogCapture {
+public:
+    LogCapture() { spdlog::default_logger()->sinks().push_back(sink_); }
+    ~LogCapture() {
+        auto& s = spdlog::default_logger()->sinks();
+        s.erase(std::remove(s.begin(), s.end(), sink_), s.end());
+    }
+    std::vector<std::string> Lines() {
+        std::vector<std::string> out;
+        for (auto& m : sink_->last_raw()) out.emplace_back(m.payload.data(), m.payload.size());
+        return out;
+    }
+    bool Has(const std::string& line) {
+        auto l = Lines();
+        return std::find(l.begin(), l.end(), line) != l.end();
+    }
+
+private:
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_ =
+        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(512);
+};
 
 struct ConfigSnapshot {
     bool debugMode = Config::debugMode;
@@ -88,4 +117,10 @@ protected:
     eng::Storage store{":memory:"};
     std::unique_ptr<eng::Engine> engine = std::make_unique<eng::Engine>();
     std::filesystem::path dir;
+    /// Writes a file under dir and returns its path.
+    std::string Write(const std::string& name, const std::string& text) {
+        auto p = dir / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
 };
