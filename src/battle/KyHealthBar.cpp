@@ -1,6 +1,44 @@
 #include "battle/KyHealthBar.h"
 
+#include "battle/FaceCamera_Late.h"
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+
+KyHealthBar& KyHealthBar::Create(eng::GameObject& parent, eng::Vec3 offset, eng::Vec2 size) {
+    eng::Scene& scene = parent.scene();
+    eng::GameObject& bar = scene.CreateObject("HealthBar", &parent.transform());
+    bar.transform().localPosition = offset;
+    auto& canvas = bar.AddComponent<eng::Canvas>();
+    canvas.worldSpace = true;
+    // Canvas units are hundredths of a world unit, so the bar's rectangle reads like a UI widget.
+    constexpr float kUnits = 100;
+    bar.transform().localScale = {1 / kUnits, 1 / kUnits, 1 / kUnits};
+    auto* rect = bar.GetComponent<eng::RectTransform>();
+    rect->sizeDelta = {size.x * kUnits, size.y * kUnits};
+    auto& back = bar.AddComponent<eng::Image>();
+    back.color = {0.1f, 0.1f, 0.1f, 0.8f};
+    back.raycastTarget = false;
+    auto& slider = bar.AddComponent<eng::Slider>();
+
+    eng::GameObject& fill = scene.CreateObject("Fill", &bar.transform());
+    auto& fillRect = fill.AddComponent<eng::RectTransform>();
+    fillRect.Stretch();
+    auto& fillImage = fill.AddComponent<eng::Image>();
+    fillImage.raycastTarget = false;
+    slider.fillRect = &fillRect;
+    slider.interactable = false;
+    bar.AddComponent<FaceCamera_Late>();
+
+    auto& hb = bar.AddComponent<KyHealthBar>();
+    hb.slider = &slider;
+    hb.filler = &fillImage;
+    slider.maxValue = 1;
+    slider.SetValue(1);
+    fillImage.color = hb.gradient.Evaluate(1);
+    return hb;
+}
 
 void KyHealthBar::Awake() {
     RegisterOp("hideHealthBar", [this] { hideHealthBar(); });

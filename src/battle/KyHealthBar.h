@@ -3,7 +3,9 @@
 // the current fraction. A bar set to 0 or less hides itself.
 #include "battle/Gradient.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Slider.h"
 
@@ -13,6 +15,10 @@ public:
     Gradient gradient = Gradient::HealthRamp();
     /// The slider's filled image.
     eng::Ref<eng::Image> filler;
+
+    /// A world-space bar under `parent` at `offset`: slider, red-to-green fill, turned to the camera.
+    /// `size` is in world units.
+    static KyHealthBar& Create(eng::GameObject& parent, eng::Vec3 offset, eng::Vec2 size = {1.2f, 0.15f});
 
     void setMaxHealth(int health);
     void setHealth(int health);

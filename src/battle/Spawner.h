@@ -1,0 +1,25 @@
+#pragma once
+// Brings an enemy into a running level through a portal: the portal opens on the floor, the zombie rises
+// out of the ground, jumps and lands, and only then joins the fight and the director's registry. One
+// routine per Spawn call, so several spawns overlap.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+
+class Spawner : public eng::Component {
+public:
+    /// The portal effect shown where the enemy comes up.
+    eng::Template portalObject;
+    /// The dust made at the landing.
+    eng::Template stompDust;
+
+    /// Starts the spawn routine for one enemy at pos.
+    void Spawn(const eng::Template& enemy, eng::Vec3 pos);
+    /// Spawns started and not yet landed.
+    int spawnsInFlight() const { return inFlight_; }
+
+private:
+    eng::Routine SpawnRoutine(eng::Template enemy, eng::Vec3 pos);
+    int inFlight_ = 0;
+};

@@ -1,0 +1,6 @@
+#include "enemies/EnemyControl.h"
+
+void EnemyControl::KnockBack(eng::Vec3 kv) {
+    knockVelocity = kv;
+    KnockBackEvent.Raise();
+}

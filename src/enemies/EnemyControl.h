@@ -1,0 +1,15 @@
+#pragma once
+// A relay for knock-backs: whoever pushes a zombie calls KnockBack, and the zombie's brain, subscribed to
+// KnockBackEvent, reacts.
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+
+class EnemyControl : public eng::Component {
+public:
+    eng::Event<> KnockBackEvent;
+    /// The push of the last knock-back.
+    eng::Vec3 knockVelocity{};
+
+    void KnockBack(eng::Vec3 kv);
+};
