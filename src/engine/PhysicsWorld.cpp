@@ -170,8 +170,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
     }
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        // Triggers are found by the trigger pass; Box2D only resolves solid against solid.
-        if (a->IsSensor() || b->IsSensor()) return false;
+        // Trigger pairs become (sensor) contacts too: Box2D's broad phase finds them, the trigger pass below
+        // decides whether they touch.
         return LayersMeet(*ColliderOf(a), *ColliderOf(b));
     }
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
@@ -384,23 +384,27 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         }
     }
 
+    static bool IsDynamic(const Collider& c) { return c.fixture_->GetBody()->GetType() == b2_dynamicBody; }
+
+    // Box2D pairs nothing with two bodies that are not dynamic; for those (a kinematic trigger, a fixed
+    // volume against a kinematic body) the trigger pass asks the broad phase itself.
     static bool Queries(const Collider& c) {
+        if (IsDynamic(c)) return false;
         if (c.isTrigger_) return true;
         if (!c.body_) return false;
         b2Vec2 d = StepDisplacement(c);
         return b2Dot(d, d) > kFastStep * kFastStep;
     }
 
-    b2AABB SweptBox(const Collider& c) const {
-        const b2Transform& xf = c.fixture_->GetBody()->GetTransform();
+    static b2AABB TightBox(const b2Fixture& f, b2Vec2 displacement) {
+        const b2Transform& xf = f.GetBody()->GetTransform();
         b2AABB box;
-        c.fixture_->GetShape()->ComputeAABB(&box, xf, 0);
-        b2Vec2 d = StepDisplacement(c);
-        if (d.x != 0 || d.y != 0) {
+        f.GetShape()->ComputeAABB(&box, xf, 0);
+        if (displacement.x != 0 || displacement.y != 0) {
             b2Transform start = xf;
-            start.p -= d;
+            start.p -= displacement;
             b2AABB before;
-            c.fixture_->GetShape()->ComputeAABB(&before, start, 0);
+            f.GetShape()->ComputeAABB(&before, start, 0);
             box.Combine(before);
         }
         return box;
@@ -411,12 +415,28 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         SweptYRange(a, alo, ahi);
         SweptYRange(b, blo, bhi);
         if (!(alo < bhi && blo < ahi)) return false;
+        b2Vec2 da = StepDisplacement(a), db = StepDisplacement(b);
+        if (!b2TestOverlap(TightBox(*a.fixture_, da), TightBox(*b.fixture_, db))) return false;
         const b2Shape* sa = a.fixture_->GetShape();
         const b2Shape* sb = b.fixture_->GetShape();
-        b2Transform xa = a.fixture_->GetBody()->GetTransform(), xb = b.fixture_->GetBody()->GetTransform();
-        if (b2TestOverlap(sa, 0, sb, 0, xa, xb)) return true;
-        b2Vec2 da = StepDisplacement(a), db = StepDisplacement(b);
+        const b2Transform& xa = a.fixture_->GetBody()->GetTransform();
+        const b2Transform& xb = b.fixture_->GetBody()->GetTransform();
         b2Vec2 rel = da - db;
+        if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_circle) {
+            // Two circles: the relative path of one centre against a circle of both radii.
+            float r = sa->m_radius + sb->m_radius;
+            b2Vec2 end = b2Mul(xa, static_cast<const b2CircleShape*>(sa)->m_p) -
+                         b2Mul(xb, static_cast<const b2CircleShape*>(sb)->m_p);
+            if (b2Dot(end, end) <= r * r) return true;
+            b2Vec2 start = end - rel;
+            if (b2Dot(start, start) <= r * r) return triggerPairs.count(key) == 0;
+            float len2 = b2Dot(rel, rel);
+            if (len2 < 1e-12f) return false;
+            float t = std::clamp(-b2Dot(start, rel) / len2, 0.0f, 1.0f);
+            b2Vec2 closest = start + t * rel;
+            return b2Dot(closest, closest) <= r * r;
+        }
+        if (b2TestOverlap(sa, 0, sb, 0, xa, xb)) return true;
         if (b2Dot(rel, rel) < 1e-12f) return false;
         b2Transform sxa = xa, sxb = xb;
         sxa.p -= da;
@@ -433,22 +453,33 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         return b2ShapeCast(&out, &in);
     }
 
+    void Consider(Collider* a, Collider* b) {
+        if (a->gameObject().destroyed() || b->gameObject().destroyed()) return;
+        if (Touching(*a, *b, PairKey(a->id_, b->id_))) touched.emplace_back(a, b);
+    }
+
     void FindTriggerContacts() {
         touched.clear();
+        // Pairs with a dynamic body: Box2D keeps a contact for every pair whose enlarged boxes overlap, and
+        // those boxes cover each body's whole path through the step.
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+            b2Fixture* fa = c->GetFixtureA();
+            b2Fixture* fb = c->GetFixtureB();
+            if (fa->IsSensor() || fb->IsSensor()) Consider(ColliderOf(fa), ColliderOf(fb));
+        }
         for (size_t i = 0; i < colliders.size(); ++i) {
             Collider* a = colliders[i];
             if (!a->fixture_ || !Queries(*a) || a->gameObject().destroyed()) continue;
             scratch.clear();
             QueryCallback cb([this](b2Fixture* f) { scratch.push_back(f); });
-            world.QueryAABB(&cb, SweptBox(*a));
+            world.QueryAABB(&cb, TightBox(*a->fixture_, StepDisplacement(*a)));
             for (b2Fixture* fb : scratch) {
                 Collider* b = ColliderOf(fb);
-                if (b == a || (!a->isTrigger_ && !b->isTrigger_)) continue;
+                if (b == a || IsDynamic(*b) || (!a->isTrigger_ && !b->isTrigger_)) continue;
                 if (!a->body_ && !b->body_) continue;  // two fixed shapes never meet
                 if (a->body_ && a->body_ == b->body_) continue;
                 if (b->id_ < a->id_ && Queries(*b)) continue;  // b's own query covers the pair
-                if (b->gameObject().destroyed() || !LayersMeet(*a, *b)) continue;
-                if (Touching(*a, *b, PairKey(a->id_, b->id_))) touched.emplace_back(a, b);
+                if (LayersMeet(*a, *b)) Consider(a, b);
             }
         }
         Diff(triggerPairs, EventKind::Enter, true);
@@ -457,7 +488,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
     void FindSolidContacts() {
         touched.clear();
         for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
-            if (!c->IsTouching() || !c->IsEnabled()) continue;
+            if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() ||
+                c->GetFixtureB()->IsSensor())
+                continue;
             Collider* a = ColliderOf(c->GetFixtureA());
             Collider* b = ColliderOf(c->GetFixtureB());
             if (a->gameObject().destroyed() || b->gameObject().destroyed()) continue;

@@ -123,6 +123,38 @@ TEST_F(PhysicsTest, FastSolidBodyStillCrossesATriggerVolume) {
     EXPECT_EQ(Count("hero enter gate"), 1);
 }
 
+TEST_F(PhysicsTest, KinematicBodiesMeetFixedAndKinematicShapes) {
+    // Box2D pairs nothing without a dynamic body; these contacts must still come.
+    auto& wall = Wall("wall", {0, 0, 0}, {0.2f, 3, 4});
+    auto& corpse = Zombie("corpse", {3, 0, 0}, 0.3f);
+    corpse.GetComponent<Rigidbody>()->setKinematic(true);
+    auto& b = Bullet("bullet", {-2, 1, 0}, {90, 0, 0});
+    b.GetComponent<Rigidbody>()->setKinematic(true);
+    Steps(4);
+    EXPECT_EQ(Count("bullet enter wall"), 1);
+    EXPECT_EQ(Count("wall enter bullet"), 1);
+    EXPECT_EQ(Count("bullet enter corpse"), 1);
+    EXPECT_EQ(Count("corpse enter bullet"), 1);
+    EXPECT_EQ(wall.transform().position().x, 0);
+}
+
+TEST_F(PhysicsTest, FloorBoxCarriesWalkersAndCatchesFallingTriggers) {
+    Wall("floor", {0, -1, 0}, {40, 1, 40}, "Floor");
+    auto& z = Zombie("zombie", {0, 0, 0});
+    auto& grenade = Bullet("grenade", {5, 3, 5}, {1, 0, 0}, 0.15f);
+    grenade.GetComponent<Rigidbody>()->setUseGravity(true);
+    for (int i = 0; i < 50; ++i) {
+        z.GetComponent<Rigidbody>()->setVelocity({2, 0, 0});
+        Steps(1);
+    }
+    EXPECT_NEAR(z.transform().position().x, 2, 1e-3f);  // not pushed out of the floor's outline
+    EXPECT_NEAR(z.transform().position().y, 0, 1e-4f);
+    EXPECT_EQ(Count("zombie hit floor"), 0);
+    EXPECT_EQ(Count("grenade enter floor"), 1);
+    EXPECT_EQ(Count("floor enter grenade"), 1);
+    EXPECT_EQ(Count("zombie enter floor"), 0);
+}
+
 TEST_F(PhysicsTest, ContactIsNotDeliveredToOrAboutAnObjectDestroyedEarlierInTheSameStep) {
     // The bullet crosses two zombies within one step; the first contact spends it.
     Zombie("z1", {0, 0, 0});

@@ -1,0 +1,243 @@
+// Navigation: building the mesh of a 40 x 60 arena with 20 obstacles, and one crowd update of 200 agents,
+// each through the engine and as the same work written directly against Recast and Detour.
+#include <benchmark/benchmark.h>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/NavMesh.h"
+#include "engine/NavMeshAgent.h"
+
+namespace {
+
+using eng::NavObstacle;
+using eng::Vec3;
+
+constexpr float kW = 40, kH = 60, kRadius = 0.5f, kHeight = 2, kClimb = 0.4f, kCs = 0.25f, kCh = 0.1f;
+constexpr int kAgents = 200, kMaxAgents = 512, kRetarget = 120;
+constexpr float kDt = 1.0f / 60;
+
+std::vector<NavObstacle> Obstacles() {
+    std::vector<NavObstacle> out;
+    for (int i = 0; i < 20; ++i) {
+        float x = 5 + (i % 4) * 10.0f, z = 6 + (i / 4) * 12.0f;
+        out.push_back({{x, 1.5f, z}, {1.0f + (i % 3), 3, 1.5f + (i % 2) * 2}, (i % 5) * 17.0f});
+    }
+    return out;
+}
+
+// ---- the raw pipeline, written as a Recast user would ----
+
+dtNavMesh* BuildRaw(const std::vector<NavObstacle>& obstacles) {
+    rcConfig cfg{};
+    cfg.cs = kCs;
+    cfg.ch = kCh;
+    cfg.walkableSlopeAngle = 45;
+    cfg.walkableHeight = static_cast<int>(std::ceil(kHeight / kCh));
+    cfg.walkableClimb = static_cast<int>(std::floor(kClimb / kCh));
+    cfg.walkableRadius = static_cast<int>(std::ceil(kRadius / kCs));
+    cfg.maxEdgeLen = static_cast<int>(12 / kCs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 64;
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = kCs * 6;
+    cfg.detailSampleMaxError = kCh;
+    const float bmin[3] = {0, -10 * kCh, 0}, bmax[3] = {kW, kHeight + 10 * kCh, kH};
+    rcVcopy(cfg.bmin, bmin);
+    rcVcopy(cfg.bmax, bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    const float y = -kCh / 2;
+    const float verts[12] = {0, y, 0, 0, y, kH, kW, y, kH, kW, y, 0};
+    const int tris[6] = {0, 1, 2, 0, 2, 3};
+    unsigned char areas[2] = {0, 0};
+
+    rcContext ctx(false);
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, 4, tris, 2, areas);
+    rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *hf, cfg.walkableClimb);
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
+    rcFreeHeightField(hf);
+    for (const NavObstacle& o : obstacles) {
+        float c = std::cos(o.yaw * eng::kDeg2Rad), s = std::sin(o.yaw * eng::kDeg2Rad);
+        float hx = o.size.x / 2, hz = o.size.z / 2;
+        const float lx[4] = {-hx, -hx, hx, hx}, lz[4] = {-hz, hz, hz, -hz};
+        float poly[12];
+        for (int i = 0; i < 4; ++i) {
+            poly[i * 3] = o.center.x + lx[i] * c + lz[i] * s;
+            poly[i * 3 + 1] = 0;
+            poly[i * 3 + 2] = o.center.z - lx[i] * s + lz[i] * c;
+        }
+        rcMarkConvexPolyArea(&ctx, poly, 4, cfg.bmin[1], cfg.bmax[1], RC_NULL_AREA, *chf);
+    }
+    rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+    rcBuildDistanceField(&ctx, *chf);
+    rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    rcContourSet* cset = rcAllocContourSet();
+    rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
+    rcPolyMesh* pmesh = rcAllocPolyMesh();
+    rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
+    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+    rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(cset);
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+
+    dtNavMeshCreateParams p{};
+    p.verts = pmesh->verts;
+    p.vertCount = pmesh->nverts;
+    p.polys = pmesh->polys;
+    p.polyAreas = pmesh->areas;
+    p.polyFlags = pmesh->flags;
+    p.polyCount = pmesh->npolys;
+    p.nvp = pmesh->nvp;
+    p.detailMeshes = dmesh->meshes;
+    p.detailVerts = dmesh->verts;
+    p.detailVertsCount = dmesh->nverts;
+    p.detailTris = dmesh->tris;
+    p.detailTriCount = dmesh->ntris;
+    p.walkableHeight = kHeight;
+    p.walkableRadius = kRadius;
+    p.walkableClimb = kClimb;
+    rcVcopy(p.bmin, pmesh->bmin);
+    rcVcopy(p.bmax, pmesh->bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    dtCreateNavMeshData(&p, &data, &size);
+    rcFreePolyMesh(pmesh);
+    rcFreePolyMeshDetail(dmesh);
+    dtNavMesh* mesh = dtAllocNavMesh();
+    mesh->init(data, size, DT_TILE_FREE_DATA);
+    return mesh;
+}
+
+void BM_NavBuild_RawRecast(benchmark::State& state) {
+    auto obstacles = Obstacles();
+    for (auto _ : state) {
+        dtNavMesh* mesh = BuildRaw(obstacles);
+        dtNavMeshQuery* query = dtAllocNavMeshQuery();
+        query->init(mesh, 2048);
+        benchmark::DoNotOptimize(query);
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+}
+BENCHMARK(BM_NavBuild_RawRecast)->Unit(benchmark::kMillisecond);
+
+void BM_NavBuild_Engine(benchmark::State& state) {
+    auto obstacles = Obstacles();
+    for (auto _ : state) {
+        eng::NavMesh nav;
+        bool ok = nav.Build({0, 0}, {kW, kH}, obstacles);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(BM_NavBuild_Engine)->Unit(benchmark::kMillisecond);
+
+// ---- the crowd ----
+
+struct Spots {
+    std::vector<Vec3> starts, targets;
+    Spots() {
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> x(1, kW - 1), z(1, kH - 1);
+        for (int i = 0; i < kAgents; ++i) starts.push_back({x(rng), 0, z(rng)});
+        for (int i = 0; i < 64; ++i) targets.push_back({x(rng), 0, z(rng)});
+    }
+};
+
+void BM_CrowdUpdate_RawDetour(benchmark::State& state) {
+    Spots spots;
+    dtNavMesh* mesh = BuildRaw(Obstacles());
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    query->init(mesh, 2048);
+    dtCrowd* crowd = dtAllocCrowd();
+    crowd->init(kMaxAgents, 1.0f, mesh);
+    dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
+    oa.velBias = 0.5f;
+    oa.adaptiveDivs = 7;
+    oa.adaptiveRings = 2;
+    oa.adaptiveDepth = 3;
+    crowd->setObstacleAvoidanceParams(0, &oa);
+    crowd->getEditableFilter(0)->setIncludeFlags(1);
+    dtQueryFilter filter;
+    filter.setIncludeFlags(1);
+    const float ext[3] = {2, 2, 2};
+    auto request = [&](int idx, Vec3 t) {
+        float pos[3] = {t.x, t.y, t.z}, nearest[3];
+        dtPolyRef ref = 0;
+        query->findNearestPoly(pos, ext, &filter, &ref, nearest);
+        if (ref) crowd->requestMoveTarget(idx, ref, nearest);
+    };
+    std::vector<int> ids;
+    for (int i = 0; i < kAgents; ++i) {
+        dtCrowdAgentParams p{};
+        p.radius = kRadius;
+        p.height = kHeight;
+        p.maxAcceleration = 8;
+        p.maxSpeed = 3.5f;
+        p.collisionQueryRange = kRadius * 12;
+        p.pathOptimizationRange = kRadius * 30;
+        p.separationWeight = 2;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        float pos[3] = {spots.starts[i].x, 0, spots.starts[i].z};
+        ids.push_back(crowd->addAgent(pos, &p));
+        request(ids.back(), spots.targets[i % spots.targets.size()]);
+    }
+    long step = 0;
+    for (auto _ : state) {
+        ++step;
+        for (int i = 0; i < kAgents; ++i)
+            if ((step + i) % kRetarget == 0)
+                request(ids[i], spots.targets[(step / kRetarget + i) % spots.targets.size()]);
+        crowd->update(kDt, nullptr);
+    }
+    dtFreeCrowd(crowd);
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+}
+BENCHMARK(BM_CrowdUpdate_RawDetour)->Unit(benchmark::kMicrosecond);
+
+void BM_CrowdUpdate_Engine(benchmark::State& state) {
+    Spots spots;
+    eng::Engine engine;
+    eng::NavMesh& nav = engine.scene().Service<eng::NavMesh>();
+    nav.Build({0, 0}, {kW, kH}, Obstacles());
+    std::vector<eng::NavMeshAgent*> agents;
+    for (int i = 0; i < kAgents; ++i) {
+        auto& go = engine.scene().CreateObject("zombie");
+        go.transform().setPosition(spots.starts[i]);
+        auto& a = go.AddComponent<eng::NavMeshAgent>();
+        a.SetDestination(spots.targets[i % spots.targets.size()]);
+        agents.push_back(&a);
+    }
+    long step = 0;
+    for (auto _ : state) {
+        ++step;
+        for (int i = 0; i < kAgents; ++i)
+            if ((step + i) % kRetarget == 0)
+                agents[i]->SetDestination(spots.targets[(step / kRetarget + i) % spots.targets.size()]);
+        nav.Update(kDt);
+    }
+}
+BENCHMARK(BM_CrowdUpdate_Engine)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
