@@ -1,0 +1,63 @@
+#include "persistence/PersistenceSettings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "persistence/CloudSaveStore.h"
+#include "persistence/InitScript.h"
+#include "persistence/UrlOpener.h"
+
+namespace {
+
+void ReadText(const eng::Json& j, const char* key, std::string& out, const std::string& path) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_string())
+        out = it->get<std::string>();
+    else
+        eng::Log::Warn("{}: setting \"{}\" ignored: expected a text", path, key);
+}
+
+}  // namespace
+
+std::string PersistenceSettings::DefaultPath() {
+    return (std::filesystem::path(eng::Paths::ConfigDir()) / "persistence.json").string();
+}
+
+PersistenceSettings PersistenceSettings::Load(const std::string& path) {
+    PersistenceSettings s;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return s;
+    eng::Json j;
+    try {
+        std::ifstream in(path);
+        if (!in) throw std::runtime_error("cannot be opened");
+        j = eng::Json::parse(in);
+        if (!j.is_object()) throw std::runtime_error("is not a JSON object");
+    } catch (const std::exception& e) {
+        eng::Log::Warn("{}: persistence settings ignored: {}", path, e.what());
+        return s;
+    }
+    if (auto it = j.find("saveBackups"); it != j.end()) {
+        if (it->is_number_integer())
+            s.saveBackups = static_cast<int>(std::clamp<std::int64_t>(it->get<std::int64_t>(), 0, 100));
+        else
+            eng::Log::Warn("{}: setting \"saveBackups\" ignored: expected a whole number", path);
+    }
+    ReadText(j, "privacyPolicyUrl", s.privacyPolicyUrl, path);
+    ReadText(j, "termsUrl", s.termsUrl, path);
+    ReadText(j, "urlOpener", s.urlOpener, path);
+    return s;
+}
+
+void PersistenceSettings::Apply() const {
+    CloudSaveStore::backupCount = saveBackups;
+    InitScript::privacyPolicyUrl = privacyPolicyUrl;
+    InitScript::termsUrl = termsUrl;
+    UrlOpener::program = urlOpener;
+}

@@ -1,0 +1,7 @@
+#include "persistence/SaveProgress.h"
+
+#include "persistence/PlayerProgress.h"
+
+void SaveProgress::OnApplicationQuit() {
+    PlayerProgress::SaveProgress(true);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// A scene component with no state that saves the progress when the application quits.
+#include "engine/Component.h"
+
+class SaveProgress : public eng::Component {
+protected:
+    void OnApplicationQuit() override;
+};

@@ -1,0 +1,141 @@
+// The cloud variable and its rolling backups: what is kept, and that a failed write keeps everything.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TempStore.h"
+#include "persistence/CloudSaveStore.h"
+#include "persistence/SaveData.h"
+
+namespace {
+
+std::string Record(int gold, int items = 3) {
+    SaveData d;
+    d.saveDate = d.premiumEndTime = "3/7/2026 4:05:09 PM";
+    for (std::string* t : {&d.shopFreeDailyChestLastOpened, &d.shopFreeDailyAdsChestLastOpened,
+                           &d.battleFreeDailyAds5CrystalsOpened, &d.zombie100killedOpened,
+                           &d.watch5AdsChestOpened, &d.daily5DaysChestOpened})
+        *t = "1/1/0001 12:00:00 AM";
+    d.gold = gold;
+    for (int i = 0; i < items; ++i) {
+        SavedInventoryItem& it = d.items.emplace_back();
+        it.itemDbId = 1 + i % 20;
+        it.itemLvl = 1 + i % 30;
+        it.grade = "blue";
+        it.power = 35.f + i;
+        it.crit = 1.5f;
+    }
+    return d.Encode();
+}
+
+int GoldOf(const std::string& stored) {
+    return SaveData::Decode(stored).gold;
+}
+
+bool Reads(const std::string& stored) {
+    try {
+        SaveData::Decode(stored);
+        return true;
+    } catch (const SaveRecordError&) {
+        return false;
+    }
+}
+
+std::vector<int> BackupGolds() {
+    std::vector<int> out;
+    for (const auto& b : CloudSaveStore::Backups()) out.push_back(GoldOf(b.value));
+    return out;
+}
+
+struct BackupCountGuard {
+    int saved = CloudSaveStore::backupCount;
+    ~BackupCountGuard() { CloudSaveStore::backupCount = saved; }
+};
+
+TEST(CloudSaveStore, NothingStoredMeansNoSavedProgress) {
+    TempStore store;
+    EXPECT_EQ(CloudSaveStore::Get(), "no-save-data");
+    EXPECT_FALSE(CloudSaveStore::HasSavedProgress());
+    for (const char* v : {"", "no-save-data"}) {
+        store->CloudSet("cloud_save_data", v);
+        EXPECT_FALSE(CloudSaveStore::HasSavedProgress()) << v;
+    }
+}
+
+TEST(CloudSaveStore, KeepsTheNewestGoodRecordsAsBackups) {
+    TempStore store;
+    BackupCountGuard guard;
+    CloudSaveStore::backupCount = 3;
+    for (int g = 1; g <= 5; ++g) CloudSaveStore::Store(Record(g), Reads);
+    EXPECT_EQ(GoldOf(CloudSaveStore::Get()), 5);
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{5, 4, 3}));
+    // Saving the same record again adds no copy.
+    CloudSaveStore::Store(Record(5), Reads);
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{5, 4, 3}));
+    store.Open();
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{5, 4, 3}));
+}
+
+TEST(CloudSaveStore, PreviousRecordIsBackedUpOnlyWhenItReads) {
+    TempStore store;
+    // A record written some other way (an older launch, an import) is kept before it is replaced...
+    store->CloudSet("cloud_save_data", Record(7));
+    CloudSaveStore::Store(Record(8), Reads);
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{8, 7}));
+    // ...but one that does not read never pushes a good backup out.
+    store->CloudSet("cloud_save_data", "garbage");
+    CloudSaveStore::Store(Record(9), Reads);
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{9, 8, 7}));
+}
+
+TEST(CloudSaveStore, NoBackupsWhenTheSettingIsZero) {
+    TempStore store;
+    BackupCountGuard guard;
+    CloudSaveStore::Store(Record(1), Reads);
+    CloudSaveStore::backupCount = 0;
+    CloudSaveStore::Store(Record(2), Reads);
+    EXPECT_TRUE(CloudSaveStore::Backups().empty());
+    EXPECT_EQ(GoldOf(CloudSaveStore::Get()), 2);
+}
+
+TEST(CloudSaveStore, UnreadableCopiesAreKeptOnce) {
+    TempStore store;
+    std::string a = CloudSaveStore::KeepUnreadable("bad one");
+    EXPECT_EQ(CloudSaveStore::KeepUnreadable("bad one"), a);
+    std::string b = CloudSaveStore::KeepUnreadable("bad two");
+    EXPECT_NE(a, b);
+    auto kept = CloudSaveStore::Unreadable();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].value, "bad one");
+    EXPECT_EQ(kept[1].value, "bad two");
+    EXPECT_TRUE(CloudSaveStore::Backups().empty());
+}
+
+TEST(CloudSaveStore, FailedWriteAtAnyStepKeepsEverything) {
+    TempStore store;
+    BackupCountGuard guard;
+    CloudSaveStore::backupCount = 2;
+    CloudSaveStore::Store(Record(1), Reads);
+    CloudSaveStore::Store(Record(2), Reads);
+    const std::string before = CloudSaveStore::Get();
+    const std::vector<int> backupsBefore = BackupGolds();
+    int n = 1;
+    for (;; ++n) {
+        store->FailNthWrite(n);
+        try {
+            CloudSaveStore::Store(Record(3), Reads);
+        } catch (const eng::StorageError&) {
+            EXPECT_EQ(CloudSaveStore::Get(), before) << "write " << n;
+            EXPECT_EQ(BackupGolds(), backupsBefore) << "write " << n;
+            continue;
+        }
+        break;
+    }
+    store->FailNthWrite(0);
+    EXPECT_GE(n, 3) << "a save writes the backup, the record and drops the oldest backup";
+    EXPECT_EQ(GoldOf(CloudSaveStore::Get()), 3);
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{3, 2}));
+}
+
+}  // namespace
