@@ -6,6 +6,7 @@
 #include "engine/GridLayoutGroup.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/UiLookup.h"
 #include "engine/UiSystem.h"
 
 namespace eng {
@@ -13,26 +14,38 @@ namespace eng {
 namespace {
 long long g_canvasSerial = 0;
 
-void LayOut(GameObject& go) {
-    if (auto* grid = go.GetComponent<GridLayoutGroup>()) grid->Arrange();
+// Top-down, handing each level its parent's rectangle so no widget walks up the tree. A grid places
+// (and may resize) its cells before they are laid out.
+void LayOut(GameObject& go, const Rect& own) {
     for (Transform* ch : go.transform().children()) {
         GameObject& c = ch->gameObject();
         if (c.destroyed()) continue;
-        if (auto* rt = c.GetComponent<RectTransform>()) rt->Sync();
-        LayOut(c);
+        if (auto* rt = ui_detail::Exact<RectTransform>(c)) {
+            rt->SyncIn(own);
+            if (auto* grid = ui_detail::Exact<GridLayoutGroup>(c)) grid->Arrange();
+            LayOut(c, rt->RectIn(own));
+        } else {
+            LayOut(c, Rect{});
+        }
     }
 }
 }  // namespace
 
 void Canvas::Awake() {
     serial_ = ++g_canvasSerial;
-    if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
-    UiSystem::For(gameObject().scene());
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    if (!rt) rt = &gameObject().AddComponent<RectTransform>();
+    rt->canvas_ = this;
+    UiSystem::For(gameObject().scene()).Register(*this);
+    scene_ = &gameObject().scene();
 }
 
 void Canvas::Update() {
-    // A canvas kept across a scene load now lives in a scene that may have no UI yet.
-    if (!gameObject().scene().FindService<UiSystem>()) UiSystem::For(gameObject().scene());
+    // A canvas kept across a scene load now lives in a scene whose UI does not know it yet.
+    if (scene_ != &gameObject().scene()) {
+        scene_ = &gameObject().scene();
+        UiSystem::For(gameObject().scene()).Register(*this);
+    }
 }
 
 bool Canvas::nested() const {
@@ -53,8 +66,15 @@ Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
     return screen / scaleFactor();
 }
 
+bool Canvas::overScreen() const {
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    return rt && rt->ScreenCanvas() == this;
+}
+
 void Canvas::UpdateLayout() {
-    if (!worldSpace && !nested()) {
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    if (overScreen()) {
         Transform& t = transform();
         float s = scaleFactor();
         t.setRotation(Quat::Identity());
@@ -62,10 +82,11 @@ void Canvas::UpdateLayout() {
         Vec3 ps = t.parent() ? t.parent()->lossyScale() : Vec3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
         t.localScale = {div(s, ps.x), div(s, ps.y), div(1, ps.z)};
-    } else if (auto* rt = gameObject().GetComponent<RectTransform>()) {
+    } else {
         rt->Sync();
     }
-    LayOut(gameObject());
+    if (auto* grid = gameObject().GetComponent<GridLayoutGroup>()) grid->Arrange();
+    LayOut(gameObject(), rt->rect());
 }
 
 }  // namespace eng

@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class Scene;
+
 class Canvas : public Component {
 public:
     Vec2 referenceResolution{1080, 1920};
@@ -27,6 +29,8 @@ public:
 
     /// True for a canvas nested inside another canvas (laid out as an ordinary widget).
     bool nested() const;
+    /// Placed over the screen: not world-space and not inside another rectangle.
+    bool overScreen() const;
     /// Creation order, the tie-break of sortingOrder.
     long long serial() const { return serial_; }
 
@@ -36,6 +40,7 @@ protected:
 
 private:
     long long serial_ = 0;
+    const Scene* scene_ = nullptr;
 };
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 
 namespace eng {
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1;
     bool interactable = true;

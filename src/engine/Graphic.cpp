@@ -13,7 +13,9 @@ RectTransform* Graphic::rectTransform() const {
 float Graphic::EffectiveAlpha() const {
     float a = color.a;
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) a *= g->alpha;
+        for (auto& c : t->gameObject().components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->isActiveAndEnabled())
+                a *= g->alpha;
     return a;
 }
 

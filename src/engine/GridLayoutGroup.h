@@ -7,7 +7,7 @@
 
 namespace eng {
 
-class GridLayoutGroup : public Component {
+class GridLayoutGroup final : public Component {
 public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
     enum class Alignment { UpperLeft, UpperCenter, UpperRight };

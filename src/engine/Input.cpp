@@ -191,8 +191,12 @@ bool Input::AnyBound(const std::string& action, bool (*key)(Key), bool (*button)
     return false;
 }
 
-bool Input::GetAction(const std::string& action) { return AnyBound(action, &GetKey, &GetButton); }
-bool Input::GetActionDown(const std::string& action) { return AnyBound(action, &GetKeyDown, &GetButtonDown); }
+bool Input::GetAction(const std::string& action) {
+    return AnyBound(action, &GetKey, &GetButton);
+}
+bool Input::GetActionDown(const std::string& action) {
+    return AnyBound(action, &GetKeyDown, &GetButtonDown);
+}
 
 Vec2 Input::KeyboardStick() {
     float x = (GetKey(Key::D) || GetKey(Key::Right) ? 1.f : 0.f) -

@@ -5,6 +5,6 @@
 
 namespace eng {
 
-class RectMask : public Component {};
+class RectMask final : public Component {};
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -12,17 +13,52 @@ namespace {
 Vec2 Mul(Vec2 a, Vec2 b) {
     return {a.x * b.x, a.y * b.y};
 }
-
-// The canvas that places this rectangle over the screen itself (its own size is not anchored).
-const Canvas* ScreenCanvas(const RectTransform& rt) {
-    const Canvas* c = rt.gameObject().GetComponent<Canvas>();
-    return c && !c->nested() && !c->worldSpace ? c : nullptr;
+float Inv(float v) {
+    return std::fabs(v) > 1e-9f ? 1.0f / v : 0.0f;
 }
 }  // namespace
 
+WorldFrame WorldFrame::Of(const Transform& t) {
+    // Root first, so each level is one composition instead of a walk up per query.
+    const Transform* chain[32];
+    int n = 0;
+    const Transform* p = &t;
+    for (; p && n < 32; p = p->parent()) chain[n++] = p;
+    WorldFrame f = p ? Of(*p) : WorldFrame{};
+    for (int i = n - 1; i >= 0; --i) f = f.Child(*chain[i]);
+    return f;
+}
+
+WorldFrame WorldFrame::Child(const Transform& t) const {
+    return {position + rotation * Vec3::Scale(scale, t.localPosition), rotation * t.localRotation,
+            Vec3::Scale(scale, t.localScale)};
+}
+
+Vec2 WorldFrame::ToWorld(Vec2 l) const {
+    Vec3 w = position + rotation * Vec3{scale.x * l.x, scale.y * l.y, 0};
+    return {w.x, w.y};
+}
+
+Vec2 WorldFrame::ToLocal(Vec2 w) const {
+    Vec3 r = rotation.Inverse() * (Vec3{w.x, w.y, 0} - position);
+    return {r.x * Inv(scale.x), r.y * Inv(scale.y)};
+}
+
 RectTransform* RectTransform::parentRectTransform() const {
-    Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    const Transform* p = transform().parent();
+    if (!p) return nullptr;
+    // Parents rarely change; remember the last one found (a missing one is looked up again).
+    if (p == parentSeen_)
+        if (RectTransform* rt = parentRt_.Get()) return rt;
+    RectTransform* rt = p->gameObject().GetComponent<RectTransform>();
+    parentSeen_ = p;
+    parentRt_ = rt;
+    return rt;
+}
+
+const Canvas* RectTransform::ScreenCanvas() const {
+    const Canvas* c = canvas_.Get();
+    return c && !c->worldSpace && !parentRectTransform() ? c : nullptr;
 }
 
 Rect RectTransform::parentRect() const {
@@ -30,39 +66,41 @@ Rect RectTransform::parentRect() const {
     return {};
 }
 
-Rect RectTransform::rect() const {
+Rect RectTransform::RectIn(const Rect& parent) const {
     Vec2 size;
     Vec2 piv = pivot;
-    if (const Canvas* c = ScreenCanvas(*this)) {
+    if (const Canvas* c = ScreenCanvas()) {
         float s = c->scaleFactor();
         size = {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
         piv = {0.5f, 0.5f};
     } else {
-        Rect p = parentRect();
-        size = Mul(p.size(), anchorMax - anchorMin) + sizeDelta;
+        size = Mul(parent.size(), anchorMax - anchorMin) + sizeDelta;
     }
     return {-piv.x * size.x, -piv.y * size.y, size.x, size.y};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-    Rect p = parentRect();
+Rect RectTransform::rect() const {
+    return RectIn(ScreenCanvas() ? Rect{} : parentRect());
+}
+
+Vec2 RectTransform::AnchorReference(const Rect& p) const {
     Vec2 at = anchorMin + Mul(anchorMax - anchorMin, pivot);
     return p.min() + Mul(p.size(), at);
 }
 
-void RectTransform::Pull() const {
+void RectTransform::Pull(const Rect* parent) const {
     if (!havePushed_) return;
     const Vec3& lp = transform().localPosition;
     // Someone moved the Transform (a move tween, a placement at a world position): follow it.
     if (lp.x != pushed_.x || lp.y != pushed_.y) {
-        anchored_ = Vec2{lp.x, lp.y} - AnchorReference();
+        anchored_ = Vec2{lp.x, lp.y} - AnchorReference(parent ? *parent : parentRect());
         pushed_ = {lp.x, lp.y};
     }
 }
 
-void RectTransform::Push() {
-    if (ScreenCanvas(*this)) return;
-    Vec2 lp = AnchorReference() + anchored_;
+void RectTransform::Push(const Rect* parent) {
+    if (ScreenCanvas()) return;
+    Vec2 lp = AnchorReference(parent ? *parent : parentRect()) + anchored_;
     transform().localPosition.x = lp.x;
     transform().localPosition.y = lp.y;
     pushed_ = lp;
@@ -70,8 +108,13 @@ void RectTransform::Push() {
 }
 
 void RectTransform::Sync() {
-    Pull();
-    Push();
+    Rect p = parentRect();
+    SyncIn(p);
+}
+
+void RectTransform::SyncIn(const Rect& parent) {
+    Pull(&parent);
+    Push(&parent);
 }
 
 void RectTransform::Awake() {
@@ -121,15 +164,14 @@ void RectTransform::SetAnchor(Vec2 anchor, Vec2 pivotAt) {
     Push();
 }
 
+std::array<Vec2, 4> RectTransform::CornersIn(const WorldFrame& f, const Rect& r) const {
+    return {f.ToWorld({r.x, r.y}), f.ToWorld({r.x, r.y + r.height}),
+            f.ToWorld({r.x + r.width, r.y + r.height}), f.ToWorld({r.x + r.width, r.y})};
+}
+
 std::array<Vec2, 4> RectTransform::WorldCorners() const {
     Pull();
-    Rect r = rect();
-    const Transform& t = transform();
-    auto at = [&](float x, float y) {
-        Vec3 w = t.TransformPoint({x, y, 0});
-        return Vec2{w.x, w.y};
-    };
-    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
+    return CornersIn(WorldFrame::Of(transform()), rect());
 }
 
 Rect RectTransform::ScreenRect() const {
@@ -144,15 +186,15 @@ Rect RectTransform::ScreenRect() const {
 
 Vec2 RectTransform::ScreenToLocal(Vec2 p) const {
     Pull();
-    Vec3 l = transform().InverseTransformPoint({p.x, p.y, 0});
-    return {l.x, l.y};
+    return WorldFrame::Of(transform()).ToLocal(p);
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 p) const {
     // A collapsed scale has no area to hit (popups start at scale 0.01, not 0).
-    Vec3 s = transform().lossyScale();
-    if (s.x == 0 || s.y == 0) return false;
-    return rect().Contains(ScreenToLocal(p));
+    WorldFrame f = WorldFrame::Of(transform());
+    if (f.scale.x == 0 || f.scale.y == 0) return false;
+    Pull();
+    return rect().Contains(f.ToLocal(p));
 }
 
 }  // namespace eng

@@ -12,6 +12,8 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
 
 namespace eng {
 
@@ -27,7 +29,21 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-class RectTransform : public Component {
+class Canvas;
+
+/// Where an object sits in the world: composed from the root down in one walk (O(depth)).
+struct WorldFrame {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::One();
+    static WorldFrame Of(const Transform& t);
+    /// The frame of a child whose local values are in t.
+    WorldFrame Child(const Transform& t) const;
+    Vec2 ToWorld(Vec2 local) const;
+    Vec2 ToLocal(Vec2 world) const;
+};
+
+class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -50,6 +66,8 @@ public:
 
     /// The rectangle in its own space, the pivot at the origin.
     Rect rect() const;
+    /// The same for a known parent rectangle (passes that walk the tree hand it down).
+    Rect RectIn(const Rect& parent) const;
     Vec2 size() const { return rect().size(); }
     /// The parent's rectangle in the parent's space (the canvas' for a canvas root).
     Rect parentRect() const;
@@ -66,17 +84,26 @@ public:
     /// A screen point in this rectangle's own space (pivot at the origin).
     Vec2 ScreenToLocal(Vec2 p) const;
 
+    /// Corners for a known world frame of this object.
+    std::array<Vec2, 4> CornersIn(const WorldFrame& f, const Rect& r) const;
+
     /// Writes localPosition from anchoredPosition against the current parent size (the layout pass).
     void Sync();
+    void SyncIn(const Rect& parent);
 
 protected:
     void Awake() override;
 
 private:
     friend class Canvas;
-    Vec2 AnchorReference() const;
-    void Pull() const;
-    void Push();
+    /// A canvas over the screen sizes its own rectangle; everything else is anchored in its parent.
+    const Canvas* ScreenCanvas() const;
+    Vec2 AnchorReference(const Rect& parent) const;
+    void Pull(const Rect* parent = nullptr) const;
+    void Push(const Rect* parent = nullptr);
+    Ref<Canvas> canvas_;
+    mutable const Transform* parentSeen_ = nullptr;
+    mutable Ref<RectTransform> parentRt_;
     mutable Vec2 anchored_{};
     mutable Vec2 pushed_{};
     mutable bool havePushed_ = false;

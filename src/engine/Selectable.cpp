@@ -8,8 +8,10 @@ namespace eng {
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (auto* g : t->gameObject().GetComponents<CanvasGroup>())
-            if (!g->interactable) return false;
+        for (auto& c : t->gameObject().components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+                g && g->isActiveAndEnabled() && !g->interactable)
+                return false;
     return true;
 }
 

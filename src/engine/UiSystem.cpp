@@ -17,37 +17,54 @@
 #include "engine/ScrollRect.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/UiLookup.h"
 
 namespace eng {
 
 namespace {
 
-// Takes the pointer where it is drawn: a raycast-target graphic or an enabled pointer handler.
-bool IsTarget(const GameObject& go) {
-    if (!go.GetComponent<RectTransform>()) return false;
+// What one object means to a hit test, from a single pass over its components.
+struct HitTraits {
+    RectTransform* rt = nullptr;
+    bool target = false;  // a raycast-target graphic or an enabled pointer handler
+    bool blocks = true;   // no CanvasGroup turns raycasts off
+    bool mask = false;
+};
+
+HitTraits TraitsOf(const GameObject& go) {
+    HitTraits h;
     for (auto& c : go.components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) return true;
-        if (dynamic_cast<const PointerHandler*>(c.get())) return true;
+        Component* p = c.get();
+        // The common final types by exact type; the open ones (graphics, handlers) by cast.
+        if (ui_detail::Is<RectTransform>(*p))
+            h.rt = static_cast<RectTransform*>(p);
+        else if (ui_detail::Is<CanvasGroup>(*p))
+            h.blocks = h.blocks && static_cast<CanvasGroup*>(p)->blocksRaycasts;
+        else if (ui_detail::Is<RectMask>(*p))
+            h.mask = true;
+        else {
+            if (auto* g = dynamic_cast<const Graphic*>(p)) h.target = h.target || g->raycastTarget;
+            if (dynamic_cast<const PointerHandler*>(p)) h.target = true;
+        }
     }
-    return false;
+    return h;
 }
 
-bool BlocksRaycasts(const GameObject& go) {
-    for (auto* g : go.GetComponents<CanvasGroup>())
-        if (!g->blocksRaycasts) return false;
-    return true;
-}
-
-GameObject* HitIn(GameObject& go, Vec2 p) {
+// Walks the tree top-down with each level's world frame and rectangle, later siblings first.
+GameObject* HitIn(GameObject& go, Vec2 p, const WorldFrame& parentFrame, const Rect& parentRect) {
     if (go.destroyed() || !go.activeSelf()) return nullptr;
-    if (!BlocksRaycasts(go)) return nullptr;
-    auto* rt = go.GetComponent<RectTransform>();
-    if (go.GetComponent<RectMask>() && rt && !rt->ContainsScreenPoint(p)) return nullptr;
+    HitTraits h = TraitsOf(go);
+    if (!h.blocks) return nullptr;
+    WorldFrame frame = parentFrame.Child(go.transform());
+    Rect own = h.rt ? h.rt->RectIn(parentRect) : Rect{};
+    // A collapsed scale has no area to hit (popups open from scale 0.01, not 0).
+    bool inside = h.rt && frame.scale.x != 0 && frame.scale.y != 0 && own.Contains(frame.ToLocal(p));
+    if (h.mask && h.rt && !inside) return nullptr;
     const auto& kids = go.transform().children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        if (GameObject* hit = HitIn((*it)->gameObject(), p)) return hit;
-    if (rt && IsTarget(go) && rt->ContainsScreenPoint(p)) return &go;
+        if (GameObject* hit = HitIn((*it)->gameObject(), p, frame, own)) return hit;
+    if (inside && h.target) return &go;
     return nullptr;
 }
 
@@ -111,7 +128,12 @@ UiSystem* UiSystem::Current() {
     if (!e) return nullptr;
     Scene& s = e->scene();
     if (UiSystem* ui = s.FindService<UiSystem>()) return ui;
-    return s.FindObjectOfType<Canvas>(true) ? &For(s) : nullptr;
+    // Canvases kept from the previous scene, before their first frame here.
+    std::vector<Canvas*> kept = s.FindObjectsOfType<Canvas>(true);
+    if (kept.empty()) return nullptr;
+    UiSystem& ui = For(s);
+    for (Canvas* c : kept) ui.Register(*c);
+    return &ui;
 }
 
 UiSystem& UiSystem::For(Scene& scene) {
@@ -120,11 +142,18 @@ UiSystem& UiSystem::For(Scene& scene) {
     return ui;
 }
 
+void UiSystem::Register(Canvas& c) {
+    for (auto& r : canvases_)
+        if (r == &c) return;
+    canvases_.push_back(&c);
+}
+
 std::vector<Canvas*> UiSystem::Canvases() const {
     std::vector<Canvas*> out;
-    if (!scene_) return out;
-    for (Canvas* c : scene_->FindObjectsOfType<Canvas>())
-        if (!c->nested() && c->isActiveAndEnabled()) out.push_back(c);
+    std::erase_if(canvases_,
+                  [this](const Ref<Canvas>& r) { return !r || &r->gameObject().scene() != scene_; });
+    for (auto& r : canvases_)
+        if (r->isActiveAndEnabled() && !r->gameObject().destroyed() && !r->nested()) out.push_back(r.Get());
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                                   : a->serial() < b->serial();
@@ -144,7 +173,13 @@ UiHit UiSystem::HitTest(Vec2 p) const {
     UiHit hit;
     std::vector<Canvas*> canvases = Canvases();
     for (auto it = canvases.rbegin(); it != canvases.rend() && !hit.widget; ++it)
-        if (!(*it)->worldSpace) hit.widget = HitIn((*it)->gameObject(), p);
+        if (!(*it)->worldSpace) {
+            GameObject& root = (*it)->gameObject();
+            const Transform* parent = root.transform().parent();
+            auto* prt = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+            hit.widget =
+                HitIn(root, p, parent ? WorldFrame::Of(*parent) : WorldFrame{}, prt ? prt->rect() : Rect{});
+        }
     if (!hit.widget) return hit;
     Component* h = HandlerFor(hit.widget, kPointerClick);
     if (h) {

@@ -33,6 +33,8 @@ public:
 
     /// Root canvases (not nested ones) on active objects, bottom first.
     std::vector<Canvas*> Canvases() const;
+    /// Called by each canvas when it wakes and after its object moved to this scene.
+    void Register(Canvas& c);
     /// Lays out every canvas now.
     void Layout();
 
@@ -73,6 +75,7 @@ private:
     };
     Scene* scene_ = nullptr;
     std::map<int, Press> presses_;
+    mutable std::vector<Ref<Canvas>> canvases_;
 };
 
 }  // namespace eng
