@@ -4,10 +4,12 @@
 //
 // Each fixed step: moved transforms move their bodies, Box2D steps, the height axis is integrated,
 // simulated bodies write their positions back, then trigger and collision contacts found during the step
-// are delivered to the components of both objects. Trigger contacts are found here, not by Box2D, so that
-// they respect heights and are swept along each body's motion: a bullet that crosses a zombie within one
-// step still touches it. A contact is delivered once per pair when it begins (and once when it ends),
-// never to or about an object that is destroyed or inactive by the time it would be delivered.
+// are delivered to the components of both objects. Box2D's broad phase pairs the shapes; whether a
+// trigger pair touches is decided here, so that heights count and each body's motion through the step is
+// swept: a bullet that crosses a zombie within one step still touches it. Solid shapes at heights that do
+// not overlap (a grenade over a crate) pass each other. A contact is delivered once per pair when it
+// begins (and a trigger's once when it ends); a contact whose object is destroyed or deactivated before
+// its turn is dropped, and one that has begun is not delivered to an object destroyed meanwhile.
 //
 // Queries see the world as of the last step plus every collider added, moved or changed since.
 #include <cstdint>
