@@ -28,4 +28,5 @@ protected:
 private:
     eng::Vec3 goal_{};
     bool moving_ = false;
+    bool wasDown_ = false;
 };

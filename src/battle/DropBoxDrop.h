@@ -16,6 +16,7 @@ class Rigidbody;
 
 class DropBoxDrop : public eng::Component {
 public:
+    DropBoxDrop();
     std::string type = "item";
     std::string colorGrade;
     std::string itemName;
@@ -29,6 +30,8 @@ public:
     eng::Color grayColor{0.8f, 0.8f, 0.8f, 1}, greenColor{0.2f, 0.9f, 0.2f, 1}, blueColor{0.2f, 0.6f, 1, 1},
         purpleColor{0.7f, 0.3f, 0.95f, 1}, orangeColor{1, 0.55f, 0.1f, 1};
     eng::Template landingDust, label;
+    /// Height the label appears at.
+    float labelHeight = 1;
     bool isFalled = false;
     eng::TweenPtr t1, t2;
 
@@ -41,4 +44,7 @@ protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+private:
+    float spin_ = 0;
 };

@@ -9,6 +9,7 @@ class Text;
 
 class DropTextCanvas : public eng::Component {
 public:
+    DropTextCanvas();
     eng::Ref<eng::Text> text;
 
     void HideText();

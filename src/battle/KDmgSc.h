@@ -30,6 +30,9 @@ public:
     /// Right after instantiating.
     void Setup(const std::string& text, bool isCrit, bool isHeal, bool playerHitted);
 
+    /// A number as the numbers show it: whole values without decimals ("12", "12.5").
+    static std::string NumberText(float v);
+
 protected:
     void Update() override;
 };

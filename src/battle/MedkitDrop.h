@@ -13,6 +13,7 @@ class PlayerControls;
 
 class MedkitDrop : public eng::Component {
 public:
+    MedkitDrop();
     int healpointsRestore = 0;
     eng::Ref<PlayerControls> finalDestination;
     float healthKitDropRadius = 1.7f;
@@ -23,6 +24,7 @@ public:
     bool isFollowingPlayer = false;
     bool used = false;
     eng::Template landingDust, healCloud, label;
+    float labelHeight = 1;
 
     void FollowPlayer();
     void OnTargetArrived();
@@ -32,4 +34,7 @@ protected:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(eng::Collider& other) override;
+
+private:
+    float spin_ = 0;
 };

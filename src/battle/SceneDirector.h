@@ -22,6 +22,7 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "engine/Scene.h"
 
 class Enemy;
@@ -86,8 +87,10 @@ public:
     /// The HUD component of "MenuCanvas".
     eng::Ref<BattleHud> dieMenuCanvas;
     eng::Ref<CanvasHelper> canvasHelper;
-    /// Templates supplied with the scene (the heal-kit pickup and the drops; popups come with the screens).
+    /// Templates supplied with the scene: the dark background, the heal-kit pickup and the drops.
     eng::Template blackBg, healKitDrop, coinsDrop, itemDrop;
+    /// Popup templates of the battle screens; a scene without them opens none.
+    eng::Template pausePopup, healKitPromoPopup, specialPromoPopup;
 
     // ---- level state ----
     Level currentLevel;
@@ -142,6 +145,8 @@ public:
     void PlayNextLevel(float delay);
     void PlayerEnteredGate();
     void SkipLevel();
+    void SkipLvlAdsTry();
+    void SkipLvlAdsWatched();
     void RestartLevel();
     void RestartChapter(const std::string& weapon);
     void LoadLevel1();
@@ -179,9 +184,20 @@ public:
     /// The hero's health reached 0: the death popup (or the results) after popUpTime seconds.
     void PlayerDead(float popUpTime);
     void EndNotFinishedGame();
+    /// A revival paid with "ads", "crystals" or "free".
+    void TryResurrect(const std::string& type);
+    void UseLiveAndRevive();
+    void ResurrectAction();
+    void PlayerNotResurrected();
     int GetLivesCount() const { return livesLeft; }
     void SaveNotCompletedCampaign();
     void DisableNotFinishedCampaignSave();
+
+    // ---- rewarded ads ----
+    void onNonSkippableVideoClosed(bool finished);
+    void onNonSkippableVideoShowFailed();
+    /// The store review request after some campaign levels.
+    void RequsetReviews();
 
     // ---- follow-up screens (report records until the battle screens exist) ----
     void ShowGameResultsPopup();
@@ -206,11 +222,13 @@ private:
     void PayKill(Enemy* deadEnemy);
     void SpawnItemDropVisual(eng::Vec3 pos, const std::string& grade, const std::string& type, int count,
                              const std::string& itemName);
-    void LogMilestones(int oldProgress);
     void Report(const std::string& screen);
-    void LogLevelEvent(const std::string& name, bool levelEnd);
+    bool OpenStartOffer(float r);
+    bool OpenPopup(const eng::Template& popup);
+    void StartRewardedOffer(const std::string& key, const std::string& place);
+    eng::Routine ReviewRoutine();
     bool isPrimary_ = false;
     float levelStartTime_ = 0;
     long long levelStartFrame_ = 0;
-    eng::SubscriptionId gateSub_ = 0;
+    eng::SubscriptionId gateSub_ = 0, adEarnedSub_ = 0, adErrorSub_ = 0;
 };

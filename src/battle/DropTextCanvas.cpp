@@ -1,0 +1,30 @@
+#include "battle/DropTextCanvas.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "engine/UiTweens.h"
+
+DropTextCanvas::DropTextCanvas() {
+    RegisterOp("HideText", [this] { HideText(); });
+}
+
+void DropTextCanvas::Start() {
+    if (!text) text = gameObject().GetComponentInChildren<eng::Text>();
+    if (eng::Text* t = text.Get()) {
+        t->transform().localScale = eng::Vec3::One() * 0.001f;
+        eng::Tweens::Scale(t->transform(), 0.05f, 0.25f);
+    }
+    eng::Vec3 top = transform().position();
+    top.y = 3;
+    eng::Ref<eng::GameObject> self(&gameObject());
+    eng::Tweens::Move(transform(), top, 5)->OnComplete([self] {
+        if (auto* g = self.Get()) eng::Destroy(*g);
+    });
+    Invoke("HideText", 2);
+}
+
+void DropTextCanvas::HideText() {
+    if (eng::Text* t = text.Get()) eng::Tweens::Fade(*t, 0, 0.25f);
+}
