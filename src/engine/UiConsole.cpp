@@ -56,12 +56,7 @@ Json Click(GameObject& w) {
         if (hit.widget && hit.receiver != &b->gameObject())
             throw ConsoleError("'" + path + "' is covered by '" + UiSystem::PathOf(*hit.widget) + "'");
     }
-    PointerEventData e;
-    if (rt) e.position = e.pressPosition = rt->ScreenRect().center();
-    e.pressed = &b->gameObject();
-    b->OnPointerDown(e);
-    b->OnPointerUp(e);
-    b->Click();
+    Ui().Tap(b->gameObject(), rt ? rt->ScreenRect().center() : Vec2{});
     return nullptr;
 }
 

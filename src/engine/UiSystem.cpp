@@ -68,21 +68,31 @@ GameObject* HitIn(GameObject& go, Vec2 p, const WorldFrame& parentFrame, const R
     return nullptr;
 }
 
-// The nearest component at or above go that takes the events in mask.
-Component* HandlerFor(GameObject* go, unsigned mask) {
-    for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
-        for (auto& c : t->gameObject().components()) {
-            if (!c->isActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->pointerEvents() & mask))
-                return c.get();
-        }
-    }
+bool Takes(const Component& c, unsigned mask) {
+    if (!c.isActiveAndEnabled()) return false;
+    auto* h = dynamic_cast<const PointerHandler*>(&c);
+    return h && (h->pointerEvents() & mask);
+}
+
+// The nearest object at or above go with a component that takes the events in mask.
+GameObject* TargetFor(GameObject* go, unsigned mask) {
+    for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (Takes(*c, mask)) return &t->gameObject();
     return nullptr;
 }
 
-PointerHandler* AsHandler(const Ref<Component>& c) {
-    Component* p = c.Get();
-    return p && p->isActiveAndEnabled() ? dynamic_cast<PointerHandler*>(p) : nullptr;
+// Delivers an event to every component of the target that takes it (a button and a press effect on the
+// same object both hear the press).
+template <class F>
+void Send(const Ref<GameObject>& target, unsigned mask, F deliver) {
+    GameObject* go = target.Get();
+    if (!go || go->destroyed()) return;
+    std::vector<Ref<Component>> takers;
+    for (auto& c : go->components())
+        if (Takes(*c, mask)) takers.emplace_back(c.get());
+    for (auto& r : takers)
+        if (Component* c = r.Get(); c && c->isActiveAndEnabled()) deliver(*dynamic_cast<PointerHandler*>(c));
 }
 
 const char* TypeOf(const GameObject& go) {
@@ -181,11 +191,12 @@ UiHit UiSystem::HitTest(Vec2 p) const {
                 HitIn(root, p, parent ? WorldFrame::Of(*parent) : WorldFrame{}, prt ? prt->rect() : Rect{});
         }
     if (!hit.widget) return hit;
-    Component* h = HandlerFor(hit.widget, kPointerClick);
-    if (h) {
-        auto* sel = dynamic_cast<Selectable*>(h);
-        if (!sel || sel->IsInteractable()) hit.receiver = &h->gameObject();
-    }
+    GameObject* target = TargetFor(hit.widget, kPointerClick);
+    if (!target) return hit;
+    for (auto& c : target->components())
+        if (auto* sel = dynamic_cast<const Selectable*>(c.get()); sel && Takes(*sel, kPointerClick))
+            if (!sel->IsInteractable()) return hit;  // a disabled button swallows the tap
+    hit.receiver = target;
     return hit;
 }
 
@@ -198,10 +209,10 @@ bool UiSystem::PointerDown(int id, Vec2 p) {
     pr.data.position = pr.data.pressPosition = p;
     pr.data.pressed = w;
     if (!w) return false;
-    pr.downTarget = HandlerFor(w, kPointerDown);
-    pr.clickTarget = HandlerFor(w, kPointerClick);
-    pr.dragTarget = HandlerFor(w, kDrag);
-    if (auto* h = AsHandler(pr.downTarget)) h->OnPointerDown(pr.data);
+    pr.downTarget = TargetFor(w, kPointerDown);
+    pr.clickTarget = TargetFor(w, kPointerClick);
+    pr.dragTarget = TargetFor(w, kDrag);
+    Send(pr.downTarget, kPointerDown, [&](PointerHandler& h) { h.OnPointerDown(pr.data); });
     return true;
 }
 
@@ -211,15 +222,16 @@ void UiSystem::PointerMove(int id, Vec2 p) {
     Press& pr = it->second;
     pr.data.delta = p - pr.data.position;
     pr.data.position = p;
-    if (!pr.dragStarted && AsHandler(pr.dragTarget) &&
-        Vec2::Distance(p, pr.data.pressPosition) >= dragThreshold) {
+    if (!pr.dragStarted && pr.dragTarget && Vec2::Distance(p, pr.data.pressPosition) >= dragThreshold) {
         pr.dragStarted = true;
         pr.data.dragging = true;
-        PointerEventData begin = pr.data;
-        if (auto* h = AsHandler(pr.dragTarget)) h->OnBeginDrag(begin);
+        Send(pr.dragTarget, kDrag, [&](PointerHandler& h) { h.OnBeginDrag(pr.data); });
     }
-    if (pr.dragStarted)
-        if (auto* h = AsHandler(pr.dragTarget)) h->OnDrag(pr.data);
+    // A handler may end this very press (a scene change): deliver a copy.
+    if (pr.dragStarted) {
+        PointerEventData data = pr.data;
+        Send(pr.dragTarget, kDrag, [&](PointerHandler& h) { h.OnDrag(data); });
+    }
 }
 
 void UiSystem::PointerUp(int id, Vec2 p) {
@@ -229,15 +241,25 @@ void UiSystem::PointerUp(int id, Vec2 p) {
     Press pr = std::move(it->second);
     presses_.erase(it);
     pr.data.position = p;
-    if (auto* h = AsHandler(pr.downTarget)) h->OnPointerUp(pr.data);
+    Send(pr.downTarget, kPointerUp, [&](PointerHandler& h) { h.OnPointerUp(pr.data); });
     // A tap lands on the widget it began on, unless a drag took the pointer somewhere else.
-    if (Component* click = pr.clickTarget.Get()) {
+    if (GameObject* click = pr.clickTarget.Get()) {
         bool stolen = pr.dragStarted && pr.dragTarget.Get() != click;
-        if (!stolen && HandlerFor(HitTest(p).widget, kPointerClick) == click)
-            if (auto* h = AsHandler(pr.clickTarget)) h->OnPointerClick(pr.data);
+        if (!stolen && TargetFor(HitTest(p).widget, kPointerClick) == click)
+            Send(pr.clickTarget, kPointerClick, [&](PointerHandler& h) { h.OnPointerClick(pr.data); });
     }
-    if (pr.dragStarted)
-        if (auto* h = AsHandler(pr.dragTarget)) h->OnEndDrag(pr.data);
+    if (pr.dragStarted) Send(pr.dragTarget, kDrag, [&](PointerHandler& h) { h.OnEndDrag(pr.data); });
+}
+
+void UiSystem::Tap(GameObject& receiver, Vec2 at) {
+    PointerEventData e;
+    e.pointerId = -1;
+    e.position = e.pressPosition = at;
+    e.pressed = &receiver;
+    Ref<GameObject> target(&receiver);
+    Send(target, kPointerDown, [&](PointerHandler& h) { h.OnPointerDown(e); });
+    Send(target, kPointerUp, [&](PointerHandler& h) { h.OnPointerUp(e); });
+    Send(target, kPointerClick, [&](PointerHandler& h) { h.OnPointerClick(e); });
 }
 
 void UiSystem::CancelPointers() {

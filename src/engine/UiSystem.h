@@ -50,6 +50,9 @@ public:
     void PointerUp(int id, Vec2 screen);
     /// Drops presses whose widgets went away (scene changes).
     void CancelPointers();
+    /// Presses and releases on a widget directly, as a tap on it would (the console, the bot): every
+    /// handler of that object hears the press, the release and the tap.
+    void Tap(GameObject& receiver, Vec2 at);
     /// Movement in pixels after which a press becomes a drag.
     float dragThreshold = 10;
 
@@ -70,7 +73,7 @@ public:
 private:
     struct Press {
         PointerEventData data;
-        Ref<Component> downTarget, clickTarget, dragTarget;
+        Ref<GameObject> downTarget, clickTarget, dragTarget;
         bool dragStarted = false;
     };
     Scene* scene_ = nullptr;

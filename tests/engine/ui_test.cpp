@@ -132,11 +132,20 @@ TEST_F(UiTest, ABackdropOrAHigherCanvasTakesTheTapAndHiddenOnesDoNot) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A press effect beside a button (the label moves down while held): both hear the press.
+struct PressEffect : Component, PointerHandler {
+    int downs = 0, ups = 0;
+    unsigned pointerEvents() const override { return kPointerDown | kPointerUp; }
+    void OnPointerDown(const PointerEventData&) override { ++downs; }
+    void OnPointerUp(const PointerEventData&) override { ++ups; }
+};
+
 TEST_F(UiTest, TapsNeedPressAndReleaseOnTheSameButton) {
     int a = 0, b = 0, downs = 0, ups = 0;
     auto& left = PlaceButton("left", nullptr, {0, 0.5f}, {0, 0}, {300, 300}, &a);
     left.onPointerDown.Subscribe([&] { ++downs; });
     left.onPointerUp.Subscribe([&] { ++ups; });
+    auto& effect = left.gameObject().AddComponent<PressEffect>();
     PlaceButton("right", nullptr, {1, 0.5f}, {0, 0}, {300, 300}, &b);
     Layout();
     Tap(100, 900);
@@ -146,6 +155,8 @@ TEST_F(UiTest, TapsNeedPressAndReleaseOnTheSameButton) {
     EXPECT_EQ(b, 0);
     EXPECT_EQ(downs, 2);
     EXPECT_EQ(ups, 2);
+    EXPECT_EQ(effect.downs, 2);
+    EXPECT_EQ(effect.ups, 2);
 }
 
 TEST_F(UiTest, ADragInsideAScrollListScrollsInsteadOfTapping) {
