@@ -8,6 +8,7 @@
 #include "progression/PlayerStats.h"
 #include "services/AnalyticsController.h"
 #include "services/AppEventsManager.h"
+#include "services/HouseAdCard.h"
 #include "services/Services.h"
 #include "services/SingletonComponent.h"
 
@@ -15,6 +16,7 @@ void GameAdsManager::Awake() {
     duplicate_ = !ClaimInstance(Instance, *this);
     if (duplicate_) return;
     testDeviceId = Services::settings().testDeviceId;
+    if (!GetComponent<HouseAdCard>()) gameObject().AddComponent<HouseAdCard>();
 }
 
 void GameAdsManager::Start() {

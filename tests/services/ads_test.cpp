@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "ServicesFixture.h"
+#include "engine/Button.h"
+#include "engine/Text.h"
 #include "services/AdsStatic.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsSink.h"
@@ -288,6 +290,48 @@ TEST_F(AdsManagerTest, HouseAdsThatFailToLoadAreRetriedUntilOneFills) {
     Services::SetAds(std::make_unique<HouseAdsProvider>(s, std::vector<HousePromo>{}, 7));
     auto& m = Add<GameAdsManager>("ads");
     EXPECT_TRUE(RunUntil([&] { return m.CanShowRewarded() && m.CanShowInterstitial(); }));
+}
+
+TEST_F(AdsManagerTest, TheCardsWidgetsFollowTheShownAd) {
+    auto& m = Start();
+    int earned = 0;
+    eng::Subscription s(GameAdsManager::RewardedEarnedAction, [&](bool) { ++earned; });
+    auto text = [&](const char* path) {
+        auto* go = engine->scene().Find(std::string("HouseAdCanvas/Backdrop/Panel/") + path);
+        return go ? go->GetComponentInChildren<eng::Text>()->text : std::string("<none>");
+    };
+    auto close = [&] {
+        return engine->scene().Find("HouseAdCanvas/Backdrop/Panel/CloseButton")->GetComponent<eng::Button>();
+    };
+
+    ASSERT_TRUE(m.ShowRewarded());
+    engine->Frame(0.5);
+    EXPECT_EQ(text("Countdown"), "Reward in 5 s");
+    EXPECT_EQ(text("Title"), "Scripted ad");
+    EXPECT_TRUE(close()->Click()) << "closing early is allowed and earns nothing";
+    engine->Frame(0.016);
+    EXPECT_EQ(earned, 0);
+    EXPECT_EQ(engine->scene().Find("HouseAdCanvas"), nullptr);
+
+    ASSERT_TRUE(RunUntil([&] { return m.CanShowRewarded(); }));
+    ASSERT_TRUE(m.ShowRewarded());
+    Run(5.1);  // real time: the game itself is paused under the card
+    EXPECT_EQ(text("Countdown"), "Reward earned");
+    EXPECT_TRUE(close()->Click());
+    EXPECT_EQ(earned, 1);
+
+    m.ShowInterstitial();
+    engine->Frame(0.5);
+    EXPECT_EQ(text("Countdown"), "Close in 2 s");
+    EXPECT_FALSE(close()->Click());
+    Run(2);
+    EXPECT_TRUE(close()->Click());
+}
+
+TEST(HousePromos, TheContentFileHasPromotions) {
+    auto promos = HouseAdsProvider::LoadPromos(std::string(DROVASK_SOURCE_DIR) + "/content/house_ads.json");
+    ASSERT_FALSE(promos.empty());
+    for (const auto& p : promos) EXPECT_FALSE(p.title.empty() || p.text.empty());
 }
 
 TEST_F(AdsManagerTest, ASecondManagerDestroysItself) {

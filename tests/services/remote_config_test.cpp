@@ -197,10 +197,15 @@ class FetchTest : public ServicesFixture {
 protected:
     FakeSource& UseFake() {
         auto f = std::make_unique<FakeSource>();
-        FakeSource& ref = *f;
+        fake_ = f.get();
         Services::SetRemoteConfig(std::make_unique<RemoteConfig>(std::move(f)));
-        return ref;
+        return *fake_;
     }
+    void TearDown() override {
+        if (fake_) fake_->Release(1 << 20);  // a failed check must not leave a fetch waiting
+        ServicesFixture::TearDown();
+    }
+    FakeSource* fake_ = nullptr;
     AnalyticsController& StartAnalytics() {
         auto& a = Add<AnalyticsController>("analytics");
         EXPECT_TRUE(RunUntil([&] { return a.analyticsLoaded; }));
@@ -263,7 +268,8 @@ TEST_F(FetchTest, AFetchThatEndsWhileANewerOneRunsReportsPendingAndAppliesNothin
     FakeSource& src = UseFake();
     src.gated = true;
     src.answer = [](int) { return RemoteDocument::Parse(R"({"config_hp_coeff": 5})"); };
-    auto& a = StartAnalytics();  // the first fetch is under way, held by the gate
+    auto& a = StartAnalytics();
+    ASSERT_TRUE(RunUntil([&] { return src.calls == 1; }));  // the first fetch is under way, held by the gate
     a.FetchDataAsync();
     ASSERT_TRUE(RunUntil([&] { return src.calls == 2; }));
     src.Release(1);
