@@ -2,7 +2,34 @@
 
 #include <algorithm>
 
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/Storage.h"
+#include "engine/Text.h"
+
+namespace {
+
+eng::GameObject& Widget(const std::string& name, eng::GameObject& parent, eng::Vec2 pos, eng::Vec2 size) {
+    auto& go = eng::CreateObject(name, &parent.transform());
+    auto& rt = go.AddComponent<eng::RectTransform>();
+    rt.sizeDelta = size;
+    rt.setAnchoredPosition(pos);
+    return go;
+}
+
+eng::Text& Label(eng::GameObject& parent, const std::string& text, float size) {
+    auto& go = eng::CreateObject("Label", &parent.transform());
+    go.AddComponent<eng::RectTransform>().Stretch();
+    auto& t = go.AddComponent<eng::Text>(text);
+    t.fontSize = size;
+    t.autoSize = true;
+    return t;
+}
+
+}  // namespace
 
 std::shared_ptr<ReviewOperation> ReviewService::RequestReviewFlow() {
     auto op = std::make_shared<ReviewOperation>();
@@ -20,11 +47,16 @@ std::shared_ptr<ReviewOperation> ReviewService::LaunchReviewFlow(const ReviewInf
         return op;
     }
     issued_.reset();
+    if (open_ && eng::Engine::TryGet() && !dialog_) {
+        // The dialog went with its scene before the player answered: the earlier launch ends unanswered.
+        std::exchange(open_, nullptr)->done_ = true;
+    }
     if (StoredChoice() || open_) {
         op->done_ = true;  // asked before, or the dialog is already up: nothing more to show
         return op;
     }
     open_ = op;
+    if (eng::Engine::TryGet()) BuildDialog();
     DialogOpened.Raise();
     return op;
 }
@@ -33,6 +65,31 @@ void ReviewService::Rate(int stars) {
     if (!open_) return;
     eng::PlayerPrefs::SetInt(kChoiceKey, std::clamp(stars, 0, 5));
     std::exchange(open_, nullptr)->done_ = true;
+    if (dialog_) eng::Destroy(*dialog_);
+    dialog_.Reset();
+}
+
+void ReviewService::BuildDialog() {
+    auto& root = eng::CreateObject("ReviewCanvas");
+    root.AddComponent<eng::Canvas>().sortingOrder = kSortingOrder;
+    dialog_ = &root;
+    auto& backdrop = eng::CreateObject("Backdrop", &root.transform());
+    backdrop.AddComponent<eng::RectTransform>().Stretch();
+    backdrop.AddComponent<eng::Image>().color = {0, 0, 0, 0.6f};
+    auto& panel = Widget("Panel", backdrop, {0, 0}, {860, 560});
+    panel.AddComponent<eng::Image>().color = {0.16f, 0.13f, 0.10f, 1};
+    Label(Widget("Title", panel, {0, 170}, {780, 90}), "Enjoying Drovask?", 60).bold = true;
+    Label(Widget("Text", panel, {0, 80}, {780, 70}), "Tap a star to rate the game.", 40);
+    for (int i = 1; i <= 5; ++i) {
+        auto& star = Widget("Star" + std::to_string(i), panel, {(i - 3) * 150.0f, -40}, {130, 130});
+        star.AddComponent<eng::Image>().color = {1.0f, 0.78f, 0.25f, 1};
+        star.AddComponent<eng::Button>().onClick.Subscribe([this, i] { Rate(i); });
+        Label(star, std::to_string(i), 56).color = {0.1f, 0.1f, 0.1f, 1};
+    }
+    auto& later = Widget("NotNow", panel, {0, -200}, {360, 100});
+    later.AddComponent<eng::Image>().color = {0.35f, 0.35f, 0.35f, 1};
+    later.AddComponent<eng::Button>().onClick.Subscribe([this] { Dismiss(); });
+    Label(later, "Not now", 44);
 }
 
 std::optional<int> ReviewService::StoredChoice() {

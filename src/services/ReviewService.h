@@ -2,10 +2,18 @@
 // The in-app review service on the desktop. Requesting a review flow always succeeds; launching it opens
 // a small rating dialog in the game the first time only: the player's answer is stored, and later
 // launches complete at once without a dialog. Each step completes with an error code, 0 on success.
+//
+// The dialog's widgets ("ReviewCanvas/Backdrop/Panel/Star1".."Star5", ".../NotNow") are built in the
+// current scene when a launch opens it; a scene load that takes them away counts as no answer.
 #include <memory>
 #include <optional>
 
 #include "engine/Event.h"
+#include "engine/Object.h"
+
+namespace eng {
+class GameObject;
+}
 
 enum class ReviewErrorCode { NoError = 0, InvalidRequest = 1 };
 
@@ -37,6 +45,7 @@ public:
 
     /// The rating dialog is up, waiting for Rate or Dismiss.
     bool dialogOpen() const { return static_cast<bool>(open_); }
+    static constexpr int kSortingOrder = 29000;
     /// The player's answer: 1 to 5 stars (clamped); 0 is "not now". Closes the dialog.
     void Rate(int stars);
     void Dismiss() { Rate(0); }
@@ -49,7 +58,9 @@ public:
     static constexpr const char* kChoiceKey = "drovask.review_choice";
 
 private:
+    void BuildDialog();
     unsigned long long nextToken_ = 1;
+    eng::Ref<eng::GameObject> dialog_;
     std::optional<unsigned long long> issued_;
     std::shared_ptr<ReviewOperation> open_;
 };

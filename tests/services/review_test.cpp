@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
+#include "engine/Button.h"
 #include "services/ReviewService.h"
 
 namespace {
@@ -39,6 +40,32 @@ TEST_F(ReviewTest, NotNowIsAnAnswerToo) {
     EXPECT_EQ(ReviewService::StoredChoice(), 0);
     r.LaunchReviewFlow(*r.RequestReviewFlow()->GetResult());
     EXPECT_FALSE(r.dialogOpen());
+}
+
+TEST_F(ReviewTest, TheDialogsStarsAnswerIt) {
+    ReviewService& r = Services::review();
+    auto launch = r.LaunchReviewFlow(*r.RequestReviewFlow()->GetResult());
+    auto* star = engine->scene().Find("ReviewCanvas/Backdrop/Panel/Star4");
+    ASSERT_NE(star, nullptr);
+    EXPECT_TRUE(star->GetComponent<eng::Button>()->Click());
+    EXPECT_TRUE(launch->IsDone());
+    EXPECT_EQ(ReviewService::StoredChoice(), 4);
+    engine->Frame(0.016);
+    EXPECT_EQ(engine->scene().Find("ReviewCanvas"), nullptr);
+}
+
+TEST_F(ReviewTest, ADialogTakenAwayByASceneLoadIsAskedAgainLater) {
+    engine->RegisterScene("MainMenu", [](eng::Scene&) {});
+    ReviewService& r = Services::review();
+    auto first = r.LaunchReviewFlow(*r.RequestReviewFlow()->GetResult());
+    engine->LoadSceneNow("MainMenu");
+    auto second = r.LaunchReviewFlow(*r.RequestReviewFlow()->GetResult());
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_FALSE(ReviewService::StoredChoice());
+    EXPECT_TRUE(r.dialogOpen());
+    EXPECT_NE(engine->scene().Find("ReviewCanvas/Backdrop/Panel/NotNow"), nullptr);
+    engine->scene().Find("ReviewCanvas/Backdrop/Panel/NotNow")->GetComponent<eng::Button>()->Click();
+    EXPECT_TRUE(second->IsDone());
 }
 
 TEST_F(ReviewTest, AReviewInformationLaunchesOnce) {
