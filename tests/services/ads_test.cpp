@@ -13,7 +13,9 @@
 #include "services/AppEventsManager.h"
 #include "services/GameAdsManager.h"
 #include "services/HouseAdsProvider.h"
+#include "services/Notificator.h"
 #include "services/ScriptedAdsProvider.h"
+#include "services/ServiceObjects.h"
 
 namespace {
 
@@ -332,6 +334,20 @@ TEST(HousePromos, TheContentFileHasPromotions) {
     auto promos = HouseAdsProvider::LoadPromos(std::string(DROVASK_SOURCE_DIR) + "/content/house_ads.json");
     ASSERT_FALSE(promos.empty());
     for (const auto& p : promos) EXPECT_FALSE(p.title.empty() || p.text.empty());
+}
+
+TEST_F(AdsManagerTest, TheStartScenesServiceObjectsOutliveSceneLoads) {
+    engine->RegisterScene("start", [](eng::Scene& s) { CreateServiceObjects(s); });
+    engine->RegisterScene("MainMenu", [](eng::Scene&) {});
+    engine->LoadSceneNow("start");
+    auto* ads = GameAdsManager::Instance;
+    ASSERT_TRUE(ads && AnalyticsController::Instance && AppEventsManager::Instance && Notificator::Instance);
+    engine->LoadSceneNow("MainMenu");
+    engine->LoadSceneNow("start");  // the start scene again: its new copies go
+    engine->Frame(0.016);
+    EXPECT_EQ(GameAdsManager::Instance, ads);
+    EXPECT_EQ(engine->scene().FindObjectsOfType<GameAdsManager>().size(), 1u);
+    EXPECT_EQ(engine->scene().FindObjectsOfType<Notificator>().size(), 1u);
 }
 
 TEST_F(AdsManagerTest, ASecondManagerDestroysItself) {
