@@ -42,7 +42,7 @@ public:
     void PauseAdventuresTimer() override { adventuresTimerEnabled = false; }
     void ContinueAdventuresTimer() override { adventuresTimerEnabled = true; }
     void AnimateGo() override;
-    eng::Ref<CanvasHelper> GetCanvasHelper() const override { return _canvasHelper; }
+    eng::Ref<CanvasHelper> GetCanvasHelper() const override;
     void SimpleMessage(const std::string& message) override;
 
     void HealthKitsClick();
@@ -65,4 +65,6 @@ private:
     void UpdateAdventuresTimer();
     eng::SubscriptionId goldSub_ = 0, crystalsSub_ = 0, healSub_ = 0;
     eng::TweenPtr cooldown_;
+    /// Game time when the level scene was built (the adventures countdown counts from it).
+    float loadTime_ = 0;
 };

@@ -1,0 +1,50 @@
+#include "ui/UiConsole.h"
+
+#include "battle/BattleHud.h"
+#include "battle/SceneDirector.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "ui/battle/DeadPopup.h"
+#include "ui/menu/CanvasHelper.h"
+
+namespace {
+DeadPopup* Hud() {
+    eng::Engine* e = eng::Engine::TryGet();
+    eng::GameObject* go = e ? e->scene().Find("MenuCanvas") : nullptr;
+    return go ? go->GetComponent<DeadPopup>() : nullptr;
+}
+CanvasHelper* Helper() {
+    DeadPopup* h = Hud();
+    return h ? h->GetCanvasHelper().Get() : nullptr;
+}
+}  // namespace
+
+void RegisterUiConsole(eng::Console& c) {
+    c.Singleton<DeadPopup>("DeadPopup", [] { return Hud(); })
+        .Field("fill", &DeadPopup::fill)
+        .Field("lastHealthKitVal", &DeadPopup::lastHealthKitVal)
+        .Field("adventuresTimerEnabled", &DeadPopup::adventuresTimerEnabled)
+        .Field("adventuresSecondsLeftStart", &DeadPopup::adventuresSecondsLeftStart)
+        .Field("lastUpdatedSecond", &DeadPopup::lastUpdatedSecond)
+        .Field("baseAdventuresTotalTimeSeconds", &DeadPopup::baseAdventuresTotalTimeSeconds)
+        .Field("changingLevel", &DeadPopup::changingLevel)
+        .Op("SetSceneProgress", &DeadPopup::SetSceneProgress)
+        .Op("StartAdventuresTimer", &DeadPopup::StartAdventuresTimer)
+        .Op("PauseAdventuresTimer", &DeadPopup::PauseAdventuresTimer)
+        .Op("ContinueAdventuresTimer", &DeadPopup::ContinueAdventuresTimer)
+        .Op("SetSceneCampaignProgress",
+            [](int level) {
+                if (DeadPopup* h = Hud()) h->SetSceneCampaignProgress(level, Level{});
+            })
+        .Op("AnimateGo", &DeadPopup::AnimateGo)
+        .Op("SimpleMessage", &DeadPopup::SimpleMessage)
+        .Op("HealthKitsClick", &DeadPopup::HealthKitsClick)
+        .Op("Show", &DeadPopup::Show)
+        .Op("UseLive", &DeadPopup::UseLive)
+        .Op("RestartChapter", &DeadPopup::RestartChapter)
+        .Op("RestartChapterWIthWeapon", &DeadPopup::RestartChapterWIthWeapon);
+    c.Singleton<CanvasHelper>("CanvasHelper", [] { return Helper(); })
+        .Field("tabletMode", &CanvasHelper::tabletMode)
+        .Op("SimpleMessage", &CanvasHelper::SimpleMessage);
+}

@@ -1,0 +1,148 @@
+#include "ui/battle/BattleCanvas.h"
+
+#include "battle/CrystalDropAnim.h"
+#include "engine/Canvas.h"
+#include "engine/FloatingJoystick.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "ui/battle/DeadPopup.h"
+#include "ui/menu/CanvasHelper.h"
+#include "ui/menu/SimpleMessagePopup.h"
+
+namespace {
+
+eng::RectTransform& Widget(eng::GameObject& parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                           eng::Vec2 size) {
+    eng::GameObject& go = parent.scene().CreateObject(name, &parent.transform());
+    auto& rt = go.AddComponent<eng::RectTransform>();
+    rt.SetAnchor(anchor, anchor);
+    rt.setAnchoredPosition(pos);
+    rt.sizeDelta = size;
+    return rt;
+}
+
+eng::Text& Label(eng::GameObject& parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                 eng::Vec2 size, float fontSize, const std::string& text = "") {
+    auto& t = Widget(parent, name, anchor, pos, size).gameObject().AddComponent<eng::Text>(text);
+    t.fontSize = fontSize;
+    t.bold = true;
+    return t;
+}
+
+eng::Image& Picture(eng::GameObject& parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                    eng::Vec2 size, const std::string& sprite, eng::Color color = eng::Color::White()) {
+    auto& img = Widget(parent, name, anchor, pos, size).gameObject().AddComponent<eng::Image>();
+    img.sprite = sprite;
+    img.color = color;
+    img.raycastTarget = false;
+    return img;
+}
+
+eng::Template MessageTemplate() {
+    return eng::Template("SimpleMessage", [](eng::GameObject& root) {
+        auto& rt = root.AddComponent<eng::RectTransform>();
+        rt.sizeDelta = {900, 120};
+        auto& bg = root.AddComponent<eng::Image>();
+        bg.color = {0, 0, 0, 0.6f};
+        bg.raycastTarget = false;
+        eng::Text& t = Label(root, "Text", {0.5f, 0.5f}, {}, {880, 110}, 44);
+        root.AddComponent<SimpleMessagePopup>().textToChange = &t;
+    });
+}
+
+eng::Template FlyTemplate(const std::string& sprite, eng::Color color) {
+    return eng::Template("FlyElement", [sprite, color](eng::GameObject& root) {
+        auto& rt = root.AddComponent<eng::RectTransform>();
+        rt.sizeDelta = {70, 70};
+        auto& img = root.AddComponent<eng::Image>();
+        img.sprite = sprite;
+        img.color = color;
+        img.raycastTarget = false;
+        root.AddComponent<CrystalDropAnim>();
+    });
+}
+
+}  // namespace
+
+eng::GameObject& CreateBattleCanvas(eng::Scene& scene) {
+    eng::GameObject& root = scene.CreateObject("MenuCanvas");
+    root.AddComponent<eng::Canvas>();
+    auto& helper = root.AddComponent<CanvasHelper>();
+    helper.simpleMessage = MessageTemplate();
+    helper.getCoinsCrystalsAnimationEl = FlyTemplate("crystal", {0.4f, 0.8f, 1, 1});
+    helper.getCoinsCoinsAnimationEl = FlyTemplate("coin", {1, 0.85f, 0.2f, 1});
+    helper.getPartsGrayAnimationEl = FlyTemplate("parts", {0.8f, 0.8f, 0.8f, 1});
+    helper.getPartsGreenAnimationEl = FlyTemplate("parts", {0.3f, 0.95f, 0.3f, 1});
+
+    // The joystick takes presses over the lower part of the screen; it sits first so the HUD draws over it.
+    eng::GameObject& stick = scene.CreateObject("Floating Joystick", &root.transform());
+    auto& stickRect = stick.AddComponent<eng::RectTransform>();
+    stickRect.anchorMin = {0, 0};
+    stickRect.anchorMax = {1, 0.55f};
+    stickRect.setOffsetMin({0, 0});
+    stickRect.setOffsetMax({0, 0});
+    auto& area = stick.AddComponent<eng::Image>();
+    area.color = eng::Color::Clear();
+    auto& joystick = stick.AddComponent<eng::FloatingJoystick>();
+    eng::Image& ring =
+        Picture(stick, "Background", {0.5f, 0.5f}, {}, {260, 260}, "joystick_ring", {1, 1, 1, 0.5f});
+    eng::Image& knob = Picture(ring.gameObject(), "Handle", {0.5f, 0.5f}, {}, {110, 110}, "joystick_knob");
+    joystick.background = ring.rectTransform();
+    joystick.handle = knob.rectTransform();
+
+    auto& hud = root.AddComponent<DeadPopup>();
+    const eng::Vec2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1};
+    Picture(root, "CoinsIcon", topLeft, {70, -70}, {70, 70}, "coin");
+    hud.CoinsText = &Label(root, "CoinsText", topLeft, {230, -70}, {220, 70}, 44, "0");
+    Picture(root, "CrystalsIcon", topLeft, {70, -160}, {70, 70}, "crystal");
+    hud.CrystalsText = &Label(root, "CrystalsText", topLeft, {230, -160}, {220, 70}, 44, "0");
+    Picture(root, "HealKitsIcon", topRight, {-90, -80}, {100, 100}, "heal_kit");
+    eng::Image& mask =
+        Picture(root, "HealKitCooldown", topRight, {-90, -80}, {100, 100}, "", {0, 0, 0, 0.6f});
+    mask.type = eng::Image::Type::Filled;
+    mask.fillMethod = eng::Image::FillMethod::Radial360;
+    mask.fillAmount = 0;
+    hud.healKitCooldownDarkMask = &mask;
+    hud.healKitsText = &Label(root, "HealKitsText", topRight, {-90, -160}, {120, 60}, 40, "0");
+    hud.levelProgressText = &Label(root, "LevelProgressText", top, {0, -60}, {300, 70}, 48, "1/30");
+    hud.campaignStageText = &Label(root, "CampaignStageText", top, {0, -120}, {300, 50}, 34, "Stage 1");
+
+    eng::RectTransform& barRect = Widget(root, "AdventuresTimerSlider", top, {0, -175}, {420, 34});
+    auto& barBack = barRect.gameObject().AddComponent<eng::Image>();
+    barBack.color = {0, 0, 0, 0.5f};
+    barBack.raycastTarget = false;
+    auto& bar = barRect.gameObject().AddComponent<eng::Slider>();
+    bar.interactable = false;
+    eng::Image& barFill =
+        Picture(barRect.gameObject(), "Fill", {0.5f, 0.5f}, {}, {420, 34}, "", {1, 0.8f, 0.2f, 1});
+    barFill.rectTransform()->Stretch();
+    bar.fillRect = barFill.rectTransform();
+    hud.adventuresTimerSlider = &bar;
+    hud.adventuresTimerText = &Label(root, "AdventuresTimerText", top, {0, -175}, {420, 34}, 28);
+
+    eng::Text& go = Label(root, "GoText", {0.5f, 0.5f}, {0, 200}, {400, 200}, 120, "GO");
+    go.gameObject().SetActive(false);
+    hud.GoText = &go;
+
+    // The fallback lives dialog, hidden until Show().
+    eng::Image& plane = Picture(root, "BackPlane", {0.5f, 0.5f}, {}, {1080, 1920}, "", {0, 0, 0, 0.7f});
+    plane.raycastTarget = true;
+    plane.rectTransform()->Stretch();
+    plane.gameObject().SetActive(false);
+    hud.backPlane = &plane.gameObject();
+    eng::Image& dialog = Picture(root, "BaseDialog", {0.5f, 0.5f}, {}, {800, 600}, "dialog");
+    dialog.gameObject().SetActive(false);
+    hud.baseDialog = &dialog.gameObject();
+    hud.baseDialogCountLivesText =
+        &Label(dialog.gameObject(), "LivesText", {0.5f, 0.5f}, {0, 150}, {700, 80}, 48);
+    hud.useLiveButton =
+        &Widget(dialog.gameObject(), "UseLiveButton", {0.5f, 0.5f}, {0, -50}, {500, 120}).gameObject();
+    eng::Image& weapons = Picture(root, "ChooseWeaponDialog", {0.5f, 0.5f}, {}, {800, 700}, "dialog");
+    weapons.gameObject().SetActive(false);
+    hud.chooseWeaponDialog = &weapons.gameObject();
+    return root;
+}

@@ -1,0 +1,39 @@
+#include "ui/menu/CanvasHelper.h"
+
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/RectTransform.h"
+#include "ui/menu/SimpleMessagePopup.h"
+
+void CanvasHelper::Start() {
+    auto* rt = GetComponent<eng::RectTransform>();
+    if (!rt) return;
+    const eng::Vec2 size = rt->size();
+    if (size.y > 0 && size.x / size.y >= kTabletRatio) {
+        tabletMode = true;
+        if (auto* c = GetComponent<eng::Canvas>()) c->matchWidthOrHeight = 1;
+    }
+}
+
+void CanvasHelper::SimpleMessage(const std::string& message) {
+    if (!simpleMessage) {
+        eng::Log::Warn("CanvasHelper: no message template for \"{}\"", message);
+        return;
+    }
+    eng::GameObject& go = eng::Instantiate(simpleMessage, &transform());
+    if (auto* m = go.GetComponent<SimpleMessagePopup>()) m->text = message;
+}
+
+void CanvasHelper::GetCrystalsCoinsDropAnimation(const std::string& type, eng::GameObject& goPlace) {
+    const eng::Template& t = type == "crystals"      ? getCoinsCrystalsAnimationEl
+                             : type == "parts-green" ? getPartsGreenAnimationEl
+                             : type == "parts-gray"  ? getPartsGrayAnimationEl
+                                                     : getCoinsCoinsAnimationEl;
+    if (!t) return;
+    const int n = eng::Random::Range(8, 11);
+    const eng::Vec3 at = goPlace.transform().position();
+    for (int i = 0; i < n; ++i) eng::Instantiate(t, &transform(), at);
+}
