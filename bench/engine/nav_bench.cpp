@@ -25,6 +25,8 @@ using eng::Vec3;
 constexpr float kW = 40, kH = 60, kRadius = 0.5f, kHeight = 2, kClimb = 0.4f, kCs = 0.25f, kCh = 0.1f;
 constexpr int kAgents = 200, kMaxAgents = 512, kRetarget = 120;
 constexpr float kDt = 1.0f / 60;
+// Both crowds run the same number of updates from the same start.
+constexpr int kUpdates = 1200;
 
 std::vector<NavObstacle> Obstacles() {
     std::vector<NavObstacle> out;
@@ -214,7 +216,7 @@ void BM_CrowdUpdate_RawDetour(benchmark::State& state) {
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
 }
-BENCHMARK(BM_CrowdUpdate_RawDetour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdUpdate_RawDetour)->Unit(benchmark::kMicrosecond)->Iterations(kUpdates);
 
 void BM_CrowdUpdate_Engine(benchmark::State& state) {
     Spots spots;
@@ -238,6 +240,6 @@ void BM_CrowdUpdate_Engine(benchmark::State& state) {
         nav.Update(kDt);
     }
 }
-BENCHMARK(BM_CrowdUpdate_Engine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdUpdate_Engine)->Unit(benchmark::kMicrosecond)->Iterations(kUpdates);
 
 }  // namespace

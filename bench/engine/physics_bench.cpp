@@ -18,6 +18,8 @@ namespace {
 constexpr int kZombies = 200, kBullets = 100, kBoxes = 50;
 constexpr float kW = 40, kH = 60, kStep = 1.0f / 50, kBulletSpeed = 30;
 constexpr int kRetarget = 50;  // steps between new zombie velocities
+// Both sides run the same number of steps from the same start, so they simulate the same battle.
+constexpr int kSteps = 2000;
 
 struct Layout {
     std::vector<b2Vec2> boxes, boxHalf, zombies;
@@ -105,7 +107,7 @@ void BM_PhysicsStep_RawBox2D(benchmark::State& state) {
     }
     state.counters["begins/step"] = benchmark::Counter(double(listener.begins) / double(step));
 }
-BENCHMARK(BM_PhysicsStep_RawBox2D)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_RawBox2D)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 
 // ---- the engine ----
 
@@ -170,6 +172,6 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
     }
     state.counters["bullet hits/step"] = benchmark::Counter(double(hits) / double(step));
 }
-BENCHMARK(BM_PhysicsStep_Engine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_Engine)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 
 }  // namespace
