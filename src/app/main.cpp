@@ -11,6 +11,8 @@
 #include "app/App.h"
 #include "app/ConsoleRunner.h"
 #include "engine/Log.h"
+#include "render/GameWindow.h"
+#include "render/Screenshot.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +31,30 @@ std::string TempDataDir() {
     return tmpl;
 }
 
+// Starts the game for one command and runs it; the temporary data directory, when one was made, goes after.
+template <class F>
+int RunCommand(AppOptions opt, bool tempData, const char* stderrLevel, F&& body) {
+    std::string tempDir;
+    if (tempData && opt.dataDir.empty()) opt.dataDir = tempDir = TempDataDir();
+    int rc = kExitOk;
+    {
+        App app(opt);
+        if (int r = app.Init(); r != kExitOk) {
+            std::cerr << "drovask: " << app.lastError() << "\n";
+            rc = r;
+        } else {
+            eng::Log::SetStderrLevel(stderrLevel);
+            app.StartGame();
+            rc = body(app);
+        }
+    }
+    if (!tempDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(tempDir, ec);
+    }
+    return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,10 +66,28 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", opt.dataDir, "Where the save, preferences and logs live (default $XDG_DATA_HOME/drovask)");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator, for repeatable runs");
     cli.add_flag("--headless", opt.headless, "Run without a window");
+    WindowOptions window;
+    cli.add_option("--frames", window.frames,
+                   "Close the window after this many frames (tests, start-up timing)");
+    cli.add_flag("--software", window.software, "Draw with SDL's software renderer");
 
     auto* console = cli.add_subcommand("console", "The game console on standard input");
     std::string checkFile;
     console->add_option("--check", checkFile, "Run a scenario file and compare every output line")->check(CLI::ExistingFile);
+
+    auto* shot = cli.add_subcommand("screenshot", "Draw a scene off-screen into a PNG (no display needed)");
+    ScreenshotOptions shotOpt;
+    std::string shotSize = "540x960";
+    bool noBot = false;
+    shot->add_option("--scene", shotOpt.scene,
+                     "Scene to build (a level, MainMenu, the start scene); default: where start-up leads");
+    shot->add_option("--seconds", shotOpt.seconds, "Game seconds to run before the picture")
+        ->check(CLI::NonNegativeNumber);
+    shot->add_option("--size", shotSize, "Picture size WxH");
+    shot->add_option("--ui", shotOpt.ui,
+                     "Press this button path first (repeatable; each gets a second to open)");
+    shot->add_option("--out", shotOpt.out, "PNG file to write")->required();
+    shot->add_flag("--no-bot", noBot, "Do not let the bot play in levels");
 
     try {
         cli.parse(argc, argv);
@@ -61,28 +105,24 @@ int main(int argc, char** argv) {
 
     if (console->parsed()) {
         opt.headless = true;
-        std::string tempDir;
-        if (!checkFile.empty()) {
-            if (opt.dataDir.empty()) opt.dataDir = tempDir = TempDataDir();
-            if (!opt.seed) opt.seed = 1;
+        if (!checkFile.empty() && !opt.seed) opt.seed = 1;
+        // standard output belongs to the console protocol
+        return RunCommand(opt, !checkFile.empty(), "off", [&](App& app) {
+            return checkFile.empty() ? RunConsole(app.console(), app.engine(), std::cin, std::cout)
+                                     : RunScenario(app.console(), app.engine(), checkFile, std::cout);
+        });
+    }
+
+    if (shot->parsed()) {
+        if (!ParseSize(shotSize, shotOpt.width, shotOpt.height)) {
+            std::cerr << "drovask screenshot: --size wants WxH, for example 540x960\n";
+            return kExitUsage;
         }
-        int rc = kExitOk;
-        {
-            App app(opt);
-            if (int r = app.Init(); r != kExitOk) {
-                std::cerr << "drovask: " << app.lastError() << "\n";
-                return r;
-            }
-            eng::Log::SetStderrLevel("off");  // standard output belongs to the console protocol
-            app.StartGame();
-            rc = checkFile.empty() ? RunConsole(app.console(), app.engine(), std::cin, std::cout)
-                                   : RunScenario(app.console(), app.engine(), checkFile, std::cout);
-        }
-        if (!tempDir.empty()) {
-            std::error_code ec;
-            fs::remove_all(tempDir, ec);
-        }
-        return rc;
+        shotOpt.bot = !noBot;
+        opt.headless = true;
+        if (!opt.seed) opt.seed = 1;
+        // a picture never touches the player's save
+        return RunCommand(opt, true, "warn", [&](App& app) { return RunScreenshot(app, shotOpt); });
     }
 
     if (!opt.headless && !HasDisplay()) {
@@ -95,6 +135,7 @@ int main(int argc, char** argv) {
         return r;
     }
     app.StartGame();
+    if (!opt.headless) return RunWindowed(app, window);
     std::cout << "Drovask " << eng::build::kVersion << ": start-up done, scene '" << app.engine().activeSceneName() << "'.\n";
     return kExitOk;
 }

@@ -1,0 +1,26 @@
+#pragma once
+// The game in a window: SDL window and renderer, the frame loop driving the engine, input, sound, the
+// keyboard focus and the console overlay. The window starts portrait (540 x 960 unless the settings say
+// otherwise), resizes freely with the 1080 x 1920 canvas scaled to fit, and toggles fullscreen on F11 and
+// Alt+Enter. Frames come at 60 per second: vsync where the driver offers it, a frame cap otherwise.
+// Losing focus or being minimised is the application pause (the game stops until the window is back);
+// closing the window is the application quit.
+#include <string>
+
+class App;
+
+struct WindowOptions {
+    /// Window size; 0 takes the settings' size.
+    int width = 0, height = 0;
+    bool fullscreen = false;
+    /// Use SDL's software renderer even when an accelerated one exists.
+    bool software = false;
+    /// Quit after this many frames (0: run until closed). For tests and the start-up benchmark, the line
+    /// "first frame" goes to standard output once the first frame is on screen.
+    long long frames = 0;
+    /// Settings file; empty: $XDG_CONFIG_HOME/drovask/settings.json.
+    std::string settingsPath;
+};
+
+/// Runs the game in a window until it is closed; returns the program's exit code.
+int RunWindowed(App& app, const WindowOptions& o = {});

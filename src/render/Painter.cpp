@@ -1,0 +1,247 @@
+#include "render/Painter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+using eng::Vec2;
+
+namespace {
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(eng::Clamp01(v) * 255.f));
+}
+
+// Unit circle points for a segment count, computed once.
+const std::vector<Vec2>& UnitCircle(int n) {
+    static std::array<std::vector<Vec2>, 129> cache;
+    n = std::clamp(n, 3, 128);
+    auto& pts = cache[n];
+    if (pts.empty()) {
+        pts.resize(n);
+        for (int i = 0; i < n; ++i) {
+            float a = 2 * eng::kPi * static_cast<float>(i) / static_cast<float>(n);
+            pts[i] = {std::cos(a), std::sin(a)};
+        }
+    }
+    return pts;
+}
+
+}  // namespace
+
+SDL_Color ToSdl(const eng::Color& c, float alpha) {
+    return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a * alpha)};
+}
+
+SDL_Color Fade(SDL_Color c, float alpha) {
+    c.a = static_cast<Uint8>(std::lround(eng::Clamp01(alpha) * c.a));
+    return c;
+}
+
+SDL_Color Shade(SDL_Color c, float f) {
+    auto s = [f](Uint8 v) { return static_cast<Uint8>(std::clamp(std::lround(v * f), 0L, 255L)); };
+    return SDL_Color{s(c.r), s(c.g), s(c.b), c.a};
+}
+
+SDL_Color Mix(SDL_Color a, SDL_Color b, float t) {
+    auto m = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * eng::Clamp01(t))); };
+    return SDL_Color{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+Painter::Painter(SDL_Renderer* r) : r_(r) {
+    v_.reserve(1 << 14);
+    idx_.reserve(1 << 15);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+int Painter::Segments(float r) {
+    return std::clamp(static_cast<int>(std::sqrt(std::max(r, 1.f)) * 4.f), 8, 96);
+}
+
+void Painter::Use(SDL_Texture* t) {
+    if (t != tex_) {
+        Flush();
+        tex_ = t;
+    }
+}
+
+int Painter::Add(Vec2 p, SDL_Color c, Vec2 uv) {
+    v_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{uv.x, uv.y}});
+    return static_cast<int>(v_.size()) - 1;
+}
+
+void Painter::Flush() {
+    if (!idx_.empty()) {
+        SDL_RenderGeometry(r_, tex_, v_.data(), static_cast<int>(v_.size()), idx_.data(),
+                           static_cast<int>(idx_.size()));
+        ++calls_;
+    }
+    v_.clear();
+    idx_.clear();
+}
+
+void Painter::SetClip(const SDL_Rect* r) {
+    Flush();
+    SDL_RenderSetClipRect(r_, r);
+}
+
+void Painter::Triangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
+    if (col.a == 0) return;
+    Use(nullptr);
+    int i = Add(a, col);
+    Add(b, col);
+    Add(c, col);
+    idx_.insert(idx_.end(), {i, i + 1, i + 2});
+}
+
+void Painter::Polygon(const Vec2* pts, int n, SDL_Color c) {
+    if (n < 3 || c.a == 0) return;
+    Use(nullptr);
+    int base = static_cast<int>(v_.size());
+    for (int i = 0; i < n; ++i) Add(pts[i], c);
+    for (int i = 1; i + 1 < n; ++i) idx_.insert(idx_.end(), {base, base + i, base + i + 1});
+}
+
+void Painter::Fan(const Vec2* pts, int n, SDL_Color c) {
+    Polygon(pts, n, c);
+}
+
+void Painter::Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color col) {
+    QuadColors(a, b, c, d, col, col, col, col);
+}
+
+void Painter::QuadColors(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color ca, SDL_Color cb, SDL_Color cc,
+                         SDL_Color cd) {
+    if ((ca.a | cb.a | cc.a | cd.a) == 0) return;
+    Use(nullptr);
+    int i = Add(a, ca);
+    Add(b, cb);
+    Add(c, cc);
+    Add(d, cd);
+    idx_.insert(idx_.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+}
+
+void Painter::Rect(float x, float y, float w, float h, SDL_Color c) {
+    if (w <= 0 || h <= 0) return;
+    Quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, c);
+}
+
+namespace {
+
+// The edge of a rounded rectangle, corner by corner from the upper right (y down), `seg` steps a corner,
+// with each point's outward direction.
+void RoundedEdge(float x, float y, float w, float h, float r, int seg, std::vector<Vec2>& at,
+                 std::vector<Vec2>& out) {
+    const Vec2 corners[4] = {{x + w - r, y + r}, {x + r, y + r}, {x + r, y + h - r}, {x + w - r, y + h - r}};
+    at.clear();
+    out.clear();
+    for (int k = 0; k < 4; ++k) {
+        float a0 = -eng::kPi / 2 * static_cast<float>(k);
+        for (int s = 0; s <= seg; ++s) {
+            float a = a0 - eng::kPi / 2 * static_cast<float>(s) / static_cast<float>(seg);
+            Vec2 d{std::cos(a), std::sin(a)};
+            at.push_back(corners[k] + d * r);
+            out.push_back(d);
+        }
+    }
+}
+
+}  // namespace
+
+void Painter::RoundRect(float x, float y, float w, float h, float radius, SDL_Color c) {
+    if (w <= 0 || h <= 0 || c.a == 0) return;
+    float r = std::min({radius, w / 2, h / 2});
+    if (r < 0.75f) return Rect(x, y, w, h, c);
+    static std::vector<Vec2> at, dir;
+    RoundedEdge(x, y, w, h, r, std::max(2, Segments(r) / 4), at, dir);
+    Polygon(at.data(), static_cast<int>(at.size()), c);
+}
+
+void Painter::RoundRectOutline(float x, float y, float w, float h, float radius, float width, SDL_Color c) {
+    if (w <= 0 || h <= 0 || c.a == 0 || width <= 0) return;
+    float r = std::max(std::min({radius, w / 2, h / 2}), width);
+    static std::vector<Vec2> at, dir;
+    RoundedEdge(x, y, w, h, r, std::max(2, Segments(r) / 4), at, dir);
+    Use(nullptr);
+    int first = static_cast<int>(v_.size());
+    for (size_t i = 0; i < at.size(); ++i) {
+        Add(at[i], c);
+        Add(at[i] - dir[i] * width, c);
+    }
+    int n = static_cast<int>(at.size());
+    for (int i = 0; i < n; ++i) {
+        int a = first + 2 * i, b = first + 2 * ((i + 1) % n);
+        idx_.insert(idx_.end(), {a, a + 1, b, b, a + 1, b + 1});
+    }
+}
+
+void Painter::Ellipse(Vec2 c, float rx, float ry, SDL_Color col) {
+    if (rx <= 0 || ry <= 0 || col.a == 0) return;
+    Use(nullptr);
+    const auto& u = UnitCircle(Segments(std::max(rx, ry)));
+    int centre = Add(c, col);
+    int n = static_cast<int>(u.size());
+    for (const Vec2& p : u) Add({c.x + p.x * rx, c.y + p.y * ry}, col);
+    for (int i = 0; i < n; ++i) idx_.insert(idx_.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % n});
+}
+
+void Painter::Glow(Vec2 c, float rx, float ry, SDL_Color inner) {
+    if (rx <= 0 || ry <= 0 || inner.a == 0) return;
+    Use(nullptr);
+    const auto& u = UnitCircle(std::max(12, Segments(std::max(rx, ry)) / 2));
+    SDL_Color mid = Fade(inner, 0.45f), outer = Fade(inner, 0);
+    int centre = Add(c, inner);
+    int n = static_cast<int>(u.size());
+    // Two rings give a soft fall-off without a texture.
+    for (const Vec2& p : u) Add({c.x + p.x * rx * 0.45f, c.y + p.y * ry * 0.45f}, mid);
+    for (const Vec2& p : u) Add({c.x + p.x * rx, c.y + p.y * ry}, outer);
+    for (int i = 0; i < n; ++i) {
+        int a = centre + 1 + i, b = centre + 1 + (i + 1) % n;
+        idx_.insert(idx_.end(), {centre, a, b, a, a + n, b, b, a + n, b + n});
+    }
+}
+
+void Painter::Ring(Vec2 c, float r, float width, SDL_Color col, float startDeg, float sweepDeg) {
+    if (r <= 0 || width <= 0 || col.a == 0 || sweepDeg <= 0) return;
+    Use(nullptr);
+    sweepDeg = std::min(sweepDeg, 360.f);
+    int n = std::max(3, static_cast<int>(Segments(r) * sweepDeg / 360.f));
+    float inner = std::max(0.f, r - width);
+    int first = static_cast<int>(v_.size());
+    for (int i = 0; i <= n; ++i) {
+        float a = (startDeg + sweepDeg * static_cast<float>(i) / static_cast<float>(n)) * eng::kDeg2Rad;
+        Vec2 d{std::cos(a), -std::sin(a)};
+        Add(c + d * r, col);
+        Add(c + d * inner, col);
+    }
+    for (int i = 0; i < n; ++i) {
+        int a = first + 2 * i, b = a + 2;
+        idx_.insert(idx_.end(), {a, a + 1, b, b, a + 1, b + 1});
+    }
+}
+
+void Painter::Line(Vec2 a, Vec2 b, float width, SDL_Color c) {
+    Vec2 d = b - a;
+    float l = d.Length();
+    if (l < 1e-4f) return;
+    Vec2 n = Vec2{-d.y, d.x} * (width / 2 / l);
+    Quad(a + n, b + n, b - n, a - n, c);
+}
+
+void Painter::Image(SDL_Texture* t, const Vec2 corners[4], const Vec2 uv[4], SDL_Color tint) {
+    if (!t || tint.a == 0) return;
+    Use(t);
+    int i = Add(corners[0], tint, uv[0]);
+    Add(corners[1], tint, uv[1]);
+    Add(corners[2], tint, uv[2]);
+    Add(corners[3], tint, uv[3]);
+    idx_.insert(idx_.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+}
+
+void Painter::ImageFan(SDL_Texture* t, const Vec2* pts, const Vec2* uv, int n, SDL_Color tint) {
+    if (!t || n < 3 || tint.a == 0) return;
+    Use(t);
+    int base = static_cast<int>(v_.size());
+    for (int i = 0; i < n; ++i) Add(pts[i], tint, uv[i]);
+    for (int i = 1; i + 1 < n; ++i) idx_.insert(idx_.end(), {base, base + i, base + i + 1});
+}

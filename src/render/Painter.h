@@ -1,0 +1,73 @@
+#pragma once
+// Filled shapes and textured quads through SDL's geometry rendering. Vertices pile up in one batch until
+// the texture or the clip changes, then go out in a single SDL_RenderGeometry call, so a frame of a few
+// thousand shapes costs a handful of calls. Coordinates are window pixels, origin top-left, y down.
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/Math.h"
+
+/// A colour as SDL wants it, from the engine's colour and an extra alpha factor.
+SDL_Color ToSdl(const eng::Color& c, float alpha = 1);
+inline SDL_Color Rgba(Uint8 r, Uint8 g, Uint8 b, Uint8 a = 255) {
+    return SDL_Color{r, g, b, a};
+}
+/// The colour with its alpha scaled.
+SDL_Color Fade(SDL_Color c, float alpha);
+/// Each channel scaled by f (alpha kept).
+SDL_Color Shade(SDL_Color c, float f);
+SDL_Color Mix(SDL_Color a, SDL_Color b, float t);
+
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* r);
+    SDL_Renderer* renderer() const { return r_; }
+
+    /// A convex polygon given in order around its edge.
+    void Polygon(const eng::Vec2* pts, int n, SDL_Color c);
+    /// A fan around a centre: pts[0] is the centre, the rest the boundary (open).
+    void Fan(const eng::Vec2* pts, int n, SDL_Color c);
+    void Triangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, SDL_Color col);
+    /// Corners in order around the edge.
+    void Quad(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec2 d, SDL_Color col);
+    void QuadColors(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec2 d, SDL_Color ca, SDL_Color cb,
+                    SDL_Color cc, SDL_Color cd);
+    void Rect(float x, float y, float w, float h, SDL_Color c);
+    void RoundRect(float x, float y, float w, float h, float radius, SDL_Color c);
+    /// An outline of a rounded rectangle, `width` pixels wide inside its edge.
+    void RoundRectOutline(float x, float y, float w, float h, float radius, float width, SDL_Color c);
+    void Circle(eng::Vec2 c, float r, SDL_Color col) { Ellipse(c, r, r, col); }
+    void Ellipse(eng::Vec2 c, float rx, float ry, SDL_Color col);
+    /// A circle fading from `inner` at the centre to transparent at the edge.
+    void Glow(eng::Vec2 c, float rx, float ry, SDL_Color inner);
+    /// A ring between radius r - width and r; with sweep below 360 degrees an arc starting at `startDeg`
+    /// (0 = right, counter-clockwise on screen).
+    void Ring(eng::Vec2 c, float r, float width, SDL_Color col, float startDeg = 0, float sweepDeg = 360);
+    void Line(eng::Vec2 a, eng::Vec2 b, float width, SDL_Color c);
+
+    /// A textured quad: corners and texture coordinates in order around the edge, tinted by `tint`.
+    void Image(SDL_Texture* t, const eng::Vec2 corners[4], const eng::Vec2 uv[4], SDL_Color tint);
+    /// A textured fan (pts[0] the centre) with one texture coordinate per point.
+    void ImageFan(SDL_Texture* t, const eng::Vec2* pts, const eng::Vec2* uv, int n, SDL_Color tint);
+
+    /// Clips what follows to a rectangle (null: no clip).
+    void SetClip(const SDL_Rect* r);
+    /// Sends the pending batch to SDL.
+    void Flush();
+
+    /// Geometry calls sent so far (for the benchmarks).
+    long long drawCalls() const { return calls_; }
+    /// Segments of a circle of radius r pixels: enough to look round, few for small ones.
+    static int Segments(float r);
+
+private:
+    void Use(SDL_Texture* t);
+    int Add(eng::Vec2 p, SDL_Color c, eng::Vec2 uv = {});
+
+    SDL_Renderer* r_;
+    SDL_Texture* tex_ = nullptr;
+    std::vector<SDL_Vertex> v_;
+    std::vector<int> idx_;
+    long long calls_ = 0;
+};

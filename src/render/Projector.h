@@ -1,0 +1,48 @@
+#pragma once
+// The perspective of a camera: world points to window pixels. The camera looks along its forward axis
+// (+z) with +y up and +x right, as the engine's transforms have it; fieldOfView is the vertical angle.
+#include "engine/Math.h"
+
+namespace eng {
+class Camera;
+}
+
+class Projector {
+public:
+    Projector() = default;
+    /// A camera at a position and rotation with a vertical field of view, drawing into w x h pixels.
+    Projector(eng::Vec3 position, eng::Quat rotation, float fovDeg, int w, int h, float nearClip = 0.3f);
+    static Projector Of(const eng::Camera& c, int w, int h);
+
+    /// Camera-space point (x right, y up, z depth ahead).
+    eng::Vec3 ToView(eng::Vec3 world) const { return inverse_ * (world - position_); }
+    /// Window pixels (origin top-left, y down) of a camera-space point ahead of the near plane.
+    eng::Vec2 ViewToWindow(eng::Vec3 v) const {
+        float s = focal_ / v.z;
+        return {cx_ + v.x * s, cy_ - v.y * s};
+    }
+    /// Window pixels of a world point; false when it lies behind the near plane.
+    bool ToWindow(eng::Vec3 world, eng::Vec2& out) const {
+        eng::Vec3 v = ToView(world);
+        if (v.z < near_) return false;
+        out = ViewToWindow(v);
+        return true;
+    }
+    /// Pixels one world unit spans at a depth.
+    float PixelsPerUnit(float depth) const { return depth > near_ ? focal_ / depth : 0; }
+    /// The floor point (y = 0) seen at a window pixel; false when that ray never meets the floor.
+    bool WindowToFloor(eng::Vec2 px, eng::Vec3& out) const;
+
+    eng::Vec3 position() const { return position_; }
+    eng::Quat rotation() const { return rotation_; }
+    float nearClip() const { return near_; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+private:
+    eng::Vec3 position_;
+    eng::Quat rotation_;
+    eng::Quat inverse_;
+    float focal_ = 1, cx_ = 0, cy_ = 0, near_ = 0.3f;
+    int w_ = 1, h_ = 1;
+};

@@ -1,0 +1,125 @@
+#include "render/Screenshot.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cctype>
+#include <cstdio>
+
+#include "app/App.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/UiSystem.h"
+#include "render/SceneRenderer.h"
+#include "render/SoundSynth.h"
+
+namespace {
+
+// "c1_6": the level scenes, where the bot plays.
+bool IsLevelName(const std::string& s) {
+    size_t us = s.find('_');
+    auto digits = [&](size_t from, size_t to) {
+        if (from >= to) return false;
+        for (size_t i = from; i < to; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+        return true;
+    };
+    return s.size() > 3 && s[0] == 'c' && us != std::string::npos && digits(1, us) &&
+           digits(us + 1, s.size());
+}
+
+}  // namespace
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    unsigned a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(s.c_str(), "%u%c%u%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (a < 16 || b < 16 || a > 8192 || b > 8192) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+SDL_Surface* RenderOffscreen(eng::Scene& scene, int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    {
+        SceneRenderer renderer(r);
+        renderer.Draw(scene);
+    }
+    SDL_RenderPresent(r);
+    SDL_DestroyRenderer(r);
+    return surface;
+}
+
+int RunScreenshot(App& app, const ScreenshotOptions& o) {
+    eng::Engine& e = app.engine();
+    if (o.out.empty()) {
+        std::fprintf(stderr, "drovask screenshot: --out FILE.png is required\n");
+        return kExitUsage;
+    }
+    eng::Screen::SetSize(o.width, o.height);
+    SoundSynth::RegisterGameSounds();
+    if (!o.scene.empty()) {
+        if (!e.HasScene(o.scene)) {
+            std::string names;
+            for (const auto& n : e.SceneNames()) names += (names.empty() ? "" : ", ") + n;
+            std::fprintf(stderr, "drovask screenshot: no scene '%s' (scenes: %s)\n", o.scene.c_str(),
+                         names.empty() ? "none" : names.c_str());
+            return kExitUsage;
+        }
+        e.LoadSceneNow(o.scene);
+    }
+    if (o.bot && IsLevelName(e.activeSceneName())) {
+        if (auto r = app.console().Execute("bot on"); r && r->rfind("error: ", 0) == 0)
+            std::fprintf(stderr,
+                         "drovask screenshot: the bot is not available (%s); the level runs without it\n",
+                         r->c_str());
+    }
+    e.Run(o.seconds);
+    for (const auto& path : o.ui) {
+        eng::UiSystem* ui = eng::UiSystem::Current();
+        eng::GameObject* go = nullptr;
+        try {
+            go = ui ? ui->FindWidget(path) : nullptr;
+        } catch (const std::exception& ex) {
+            std::fprintf(stderr, "drovask screenshot: --ui %s: %s\n", path.c_str(), ex.what());
+            return kExitFailure;
+        }
+        auto* b = go ? go->GetComponent<eng::Button>() : nullptr;
+        if (!b) {
+            std::fprintf(stderr, "drovask screenshot: --ui %s: no button by that path in '%s'\n",
+                         path.c_str(), e.activeSceneName().c_str());
+            return kExitFailure;
+        }
+        if (!go->activeInHierarchy() || !b->Click()) {
+            std::fprintf(stderr, "drovask screenshot: --ui %s: the button is hidden or not interactable\n",
+                         path.c_str());
+            return kExitFailure;
+        }
+        e.Run(1.0);  // the popup's opening animation
+    }
+    SDL_Surface* s = RenderOffscreen(e.scene(), o.width, o.height);
+    if (!s) {
+        std::fprintf(stderr, "drovask screenshot: cannot draw: %s\n", SDL_GetError());
+        return kExitFailure;
+    }
+    int rc = IMG_SavePNG(s, o.out.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        std::fprintf(stderr, "drovask screenshot: cannot write %s: %s\n", o.out.c_str(), IMG_GetError());
+        return kExitFailure;
+    }
+    std::printf("%s: scene '%s' after %g s, %dx%d\n", o.out.c_str(), e.activeSceneName().c_str(), o.seconds,
+                o.width, o.height);
+    return kExitOk;
+}

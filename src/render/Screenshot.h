@@ -1,0 +1,35 @@
+#pragma once
+// Pictures without a display: builds a scene, runs it headless for a while (the bot playing in levels),
+// optionally presses buttons by name path, then draws the frame with SDL's software renderer into a
+// surface and writes it as PNG.
+#include <string>
+#include <vector>
+
+class App;
+struct SDL_Surface;
+
+struct ScreenshotOptions {
+    /// The scene to build; empty keeps the one the start-up flow moved to.
+    std::string scene;
+    /// Game seconds to run before the picture.
+    double seconds = 0;
+    int width = 540, height = 960;
+    /// Buttons to press, in order, before the picture (each followed by a second for its popup to open).
+    std::vector<std::string> ui;
+    std::string out;
+    /// Let the bot play in level scenes.
+    bool bot = true;
+};
+
+/// Parses "540x960"; false when it is not two positive whole numbers.
+bool ParseSize(const std::string& s, int& w, int& h);
+
+namespace eng {
+class Scene;
+}
+
+/// Draws a scene off-screen with the software renderer into a new ARGB surface (the caller frees it).
+SDL_Surface* RenderOffscreen(eng::Scene& scene, int width, int height);
+
+/// The screenshot command; returns the exit code (errors go to standard error).
+int RunScreenshot(App& app, const ScreenshotOptions& o);
