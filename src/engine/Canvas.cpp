@@ -38,6 +38,11 @@ void Canvas::Awake() {
     rt->canvas_ = this;
     UiSystem::For(gameObject().scene()).Register(*this);
     scene_ = &gameObject().scene();
+    // Over the screen from the start, so widgets placed before the first frame land where asked; only a
+    // fresh root, since a canvas on a moved object is about to be made a world-space one.
+    const Transform& t = transform();
+    if (!t.parent() && t.localPosition == Vec3{} && t.localScale == Vec3::One() && t.localRotation == Quat{})
+        UpdateLayout();
 }
 
 void Canvas::Update() {

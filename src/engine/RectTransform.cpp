@@ -89,7 +89,16 @@ Vec2 RectTransform::AnchorReference(const Rect& p) const {
 }
 
 void RectTransform::Pull(const Rect* parent) const {
-    if (!havePushed_) return;
+    if (!havePushed_) {
+        if (!placedByTransform_) return;
+        // Placed before the layout knew it (instantiated at a position): keep that spot.
+        const Vec3& lp = transform().localPosition;
+        anchored_ = Vec2{lp.x, lp.y} - AnchorReference(parent ? *parent : parentRect());
+        pushed_ = {lp.x, lp.y};
+        havePushed_ = true;
+        placedByTransform_ = false;
+        return;
+    }
     const Vec3& lp = transform().localPosition;
     // Someone moved the Transform (a move tween, a placement at a world position): follow it.
     if (lp.x != pushed_.x || lp.y != pushed_.y) {
@@ -118,7 +127,13 @@ void RectTransform::SyncIn(const Rect& parent) {
 }
 
 void RectTransform::Awake() {
-    Sync();
+    // An object created under its parent sits at the parent's origin and takes its place from the
+    // anchors; one instantiated at a position keeps that position. Instantiating under a parent with no
+    // position puts the root at the world origin, which is not a placement either.
+    const Vec3& lp = transform().localPosition;
+    Vec3 world = transform().position();
+    placedByTransform_ = (lp.x != 0 || lp.y != 0) && (world.x != 0 || world.y != 0);
+    if (!placedByTransform_) Push();
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -159,6 +174,7 @@ void RectTransform::Stretch() {
 }
 
 void RectTransform::SetAnchor(Vec2 anchor, Vec2 pivotAt) {
+    Pull();
     anchorMin = anchorMax = anchor;
     pivot = pivotAt;
     Push();

@@ -7,7 +7,9 @@
 //
 // The object's Transform stays the source of its world position, rotation and scale: the rectangle
 // keeps transform().localPosition in step with anchoredPosition, so tweens on either one work, and
-// after a parent changes size the layout pass keeps anchoredPosition and moves localPosition.
+// after a parent changes size the layout pass keeps anchoredPosition and moves localPosition. A widget
+// created under its parent takes its place from its anchors; one instantiated at a world position
+// (Instantiate(t, parent, at)) stays there.
 #include <array>
 
 #include "engine/Component.h"
@@ -43,6 +45,7 @@ struct WorldFrame {
     Vec2 ToLocal(Vec2 world) const;
 };
 
+/// Final: the UI passes find rectangles by exact type.
 class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
@@ -61,7 +64,7 @@ public:
     void setOffsetMax(Vec2 v);
     /// Anchors 0..1 with zero offsets: fills the parent.
     void Stretch();
-    /// Sets anchors and pivot together (a point anchor) keeping nothing else.
+    /// A point anchor with its pivot; anchoredPosition stays, now measured from the new anchor.
     void SetAnchor(Vec2 anchor, Vec2 pivotAt);
 
     /// The rectangle in its own space, the pivot at the origin.
@@ -107,6 +110,7 @@ private:
     mutable Vec2 anchored_{};
     mutable Vec2 pushed_{};
     mutable bool havePushed_ = false;
+    mutable bool placedByTransform_ = false;
 };
 
 }  // namespace eng

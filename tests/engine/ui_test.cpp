@@ -66,6 +66,24 @@ TEST_F(UiTest, MovingTheTransformMovesTheAnchoredPositionAndBack) {
     EXPECT_NEAR(rt.transform().position().y, 200, 1e-3f);
 }
 
+TEST_F(UiTest, InstantiatedWidgetsKeepTheirTemplatePlaceOrTheGivenPosition) {
+    Template coin("coin", [](GameObject& root) {
+        auto& rt = root.AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = {0, 1};  // the template pins it to the top-left...
+        rt.pivot = {0, 1};
+        rt.sizeDelta = {50, 50};
+    });
+    GameObject& templated = Instantiate(coin, &canvasObject->transform());
+    GameObject& flying =
+        Instantiate(coin, &canvasObject->transform(), {700, 300, 0});  // ...or it flies from here
+    Layout();
+    ExpectRect(templated.GetComponent<RectTransform>()->ScreenRect(), {0, 1870, 50, 50});
+    ExpectRect(flying.GetComponent<RectTransform>()->ScreenRect(), {700, 250, 50, 50});
+    Screen::SetSize(540, 960);
+    Layout();  // the flying one keeps its place relative to its anchor, scaled with the canvas
+    ExpectRect(flying.GetComponent<RectTransform>()->ScreenRect(), {350, 125, 25, 25});
+}
+
 TEST_F(UiTest, HitTestTakesTheTopmostVisibleWidgetAndItsInteractableReceiver) {
     int under = 0, over = 0;
     auto& below = PlaceButton("below", nullptr, {0.5f, 0.5f}, {}, {400, 400}, &under);
