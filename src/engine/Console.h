@@ -248,7 +248,9 @@ struct Holder {
     std::shared_ptr<D> ref;
     std::optional<D> value;
     void Load(const Json& j, Console& c) {
-        if constexpr (std::is_lvalue_reference_v<P> && std::is_class_v<D> && !std::is_same_v<D, std::string>) {
+        // A reference parameter binds to the resolved object itself; a shared_ptr parameter is converted.
+        if constexpr (std::is_lvalue_reference_v<P> && std::is_class_v<D> && !std::is_same_v<D, std::string> &&
+                      !IsSharedPtr<D>::value) {
             if (auto r = c.TryResolve<D>(j)) {
                 if (!*r) throw ConsoleError("no object at " + j.get<std::string>());
                 ref = *r;

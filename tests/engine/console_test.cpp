@@ -25,6 +25,7 @@ struct Demo {
     static std::vector<float> Pair(int a, float b) { return {a * 0.5f, b}; }
     static void Reset() { count = 0; }
     static int Level(const Gadget& g) { return g.level; }
+    static int Held(const std::shared_ptr<Gadget>& g) { return g ? g->level : -1; }
 };
 
 struct Boss {
@@ -47,6 +48,7 @@ protected:
             .Op("Pair", &Demo::Pair)
             .Op("Reset", &Demo::Reset)
             .Op("Level", &Demo::Level)
+            .Op("Held", &Demo::Held)
             .Op("Greet", [](const std::string& who) { return "hi " + who; });
         c.Reference<Gadget>("bag", [](int i) {
             return i >= 0 && i < static_cast<int>(Demo::bag.size()) ? Demo::bag[i] : nullptr;
@@ -79,6 +81,8 @@ TEST_F(ConsoleTest, ReadsWritesAndCalls) {
         {"Demo.Greet \"two words\"", "\"hi two words\""},
         {"Demo.bag", "[{\"level\":1,\"power\":1.12,\"name\":\"rifle\"},{\"level\":7,\"power\":1.12,\"name\":\"rifle\"}]"},
         {"Demo.Level @bag/1", "7"},
+        {"Demo.Held @bag/1", "7"},
+        {"Demo.Held null", "-1"},
         {"Gadget.level @bag/1", "7"},
         {"Gadget.Boost @bag/0 4", "5"},
         {"Gadget.level @bag/0 = 9", "9"},
