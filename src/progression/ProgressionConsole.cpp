@@ -183,6 +183,43 @@ void RegisterRecords(eng::Console& c) {
         .Op("GetUpgradePrice", &SkillItem::GetUpgradePrice);
 }
 
+// How often each change event was raised since the console started, so scripts can check what a flow
+// reports (PlayerStats.raisedEvents, cleared by PlayerStats.ClearRaisedEvents).
+struct EventTally {
+    eng::Json counts = eng::Json::object();
+    std::vector<eng::Subscription> subs;
+    void Watch(const char* name, eng::Event<>& ev) {
+        counts[name] = 0;
+        subs.emplace_back(ev, [this, name] { counts[name] = counts[name].get<int>() + 1; });
+    }
+    void Clear() {
+        for (auto& [name, n] : counts.items()) n = 0;
+    }
+};
+
+EventTally& Tally() {
+    static EventTally t;
+    return t;
+}
+
+void RegisterEventTally(eng::Console::Class& k) {
+    EventTally& t = Tally();
+    if (t.subs.empty()) {
+        using P = PlayerStats;
+        t.Watch("GoldChanged", P::GoldChanged);
+        t.Watch("CrystalsChanged", P::CrystalsChanged);
+        t.counts["InventoryChanged"] = 0;
+        t.subs.emplace_back(P::InventoryChanged, [&t](const ItemPtr&, bool, bool) {
+            t.counts["InventoryChanged"] = t.counts["InventoryChanged"].get<int>() + 1;
+        });
+        t.Watch("EquipmentChanged", P::EquipmentChanged);
+        t.Watch("StatsChanged", P::StatsChanged);
+        t.Watch("PremiumActivated", P::PremiumActivated);
+        t.Watch("HealKitCountChanged", P::HealKitCountChanged);
+    }
+    k.ReadOnly("raisedEvents", [&t] { return t.counts; }).Op("ClearRaisedEvents", [&t] { t.Clear(); });
+}
+
 }  // namespace
 
 void RegisterProgressionConsole(eng::Console& c) {
@@ -193,5 +230,6 @@ void RegisterProgressionConsole(eng::Console& c) {
     auto& k = c.Static("PlayerStats");
     RegisterState(k);
     RegisterOperations(k);
+    RegisterEventTally(k);
     RegisterRecords(c);
 }
