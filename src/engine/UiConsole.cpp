@@ -64,11 +64,12 @@ Json Click(GameObject& w) {
 
 void RegisterUiCommands(Console& c) {
     c.AddCommand("ui", [](const std::vector<std::string>& args) -> Json {
-        if (args.empty()) throw ConsoleError("usage: ui tree | click PATH | text PATH | visible PATH");
+        if (args.empty()) throw ConsoleError("usage: ui tree [all] | click PATH | text PATH | visible PATH");
         const std::string& sub = args[0];
         if (sub == "tree") {
+            if (args.size() > 1 && args[1] != "all") throw ConsoleError("usage: ui tree [all]");
             UiSystem* ui = UiSystem::Current();
-            return ui ? ui->Tree() : Json::array();
+            return ui ? ui->Tree(args.size() > 1) : Json::array();
         }
         if (sub == "click") return Click(Widget(args));
         if (sub == "visible") return Widget(args).activeInHierarchy();

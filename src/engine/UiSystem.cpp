@@ -306,9 +306,10 @@ GameObject* UiSystem::FindWidget(const std::string& path) const {
     return nullptr;
 }
 
-Json UiSystem::Tree() const {
+Json UiSystem::Tree(bool includeWorld) const {
     Json out = Json::array();
-    for (Canvas* c : Canvases()) out.push_back(Node(c->gameObject()));
+    for (Canvas* c : Canvases())
+        if (includeWorld || !c->worldSpace) out.push_back(Node(c->gameObject()));
     return out;
 }
 

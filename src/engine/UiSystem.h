@@ -64,8 +64,9 @@ public:
     /// "Root/child/grandchild" of an object.
     static std::string PathOf(const GameObject& go);
 
-    /// The canvases as JSON: name, type, visible, and text, fill, value or interactable where they apply.
-    Json Tree() const;
+    /// The screen canvases as JSON: name, type, visible, and text, fill, value or interactable where they
+    /// apply. World-space canvases (bars over enemies) only with includeWorld.
+    Json Tree(bool includeWorld = false) const;
 
     void LateUpdate(float dt) override;
     void OnObjectDestroyed(GameObject& go) override;

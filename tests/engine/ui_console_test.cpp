@@ -44,6 +44,11 @@ TEST_F(UiConsoleTest, TreeListsWidgetsWithTypesVisibilityTextsAndFills) {
     EXPECT_EQ(yes["interactable"], true);
     EXPECT_EQ(yes["children"][0]["text"], "25");
     EXPECT_EQ(popup["children"][2]["visible"], false);
+
+    // A bar over an enemy is a canvas of its own, listed only on request.
+    engine.scene().CreateObject("HealthBar").AddComponent<Canvas>().worldSpace = true;
+    EXPECT_EQ(Json::parse(Run("ui tree")).size(), 1u);
+    EXPECT_EQ(Json::parse(Run("ui tree all")).size(), 2u);
 }
 
 TEST_F(UiConsoleTest, CommandsAnswerOrNameTheFault) {
