@@ -7,6 +7,7 @@
 #include "engine/GridLayoutGroup.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/UiSystem.h"
 
@@ -60,5 +61,39 @@ void BM_UiHitTest600(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiHitTest600);
+
+// Stands for the brain, body, agent and attackers of a zombie.
+struct Part : Component {};
+
+// A battle frame's UI pass: the HUD plus a health bar (a world-space canvas with a slider) on each of
+// 200 zombies.
+void BM_UiLayoutBattle200Bars(benchmark::State& state) {
+    Engine engine;
+    Scene& s = engine.scene();
+    auto& hud = s.CreateObject("MenuCanvas");
+    hud.AddComponent<Canvas>();
+    for (int i = 0; i < 20; ++i) {
+        auto& w = s.CreateObject("hud" + std::to_string(i), &hud.transform());
+        w.AddComponent<RectTransform>();
+        w.AddComponent<Image>();
+    }
+    for (int z = 0; z < 200; ++z) {
+        auto& zombie = s.CreateObject("zombie");
+        for (int c = 0; c < 6; ++c) zombie.AddComponent<Part>();
+        auto& bar = s.CreateObject("HealthBar", &zombie.transform());
+        bar.transform().localPosition = {0, 2, 0};
+        bar.AddComponent<Canvas>().worldSpace = true;
+        bar.AddComponent<Image>();
+        auto& slider = bar.AddComponent<Slider>();
+        auto& fill = s.CreateObject("Fill", &bar.transform());
+        auto& rt = fill.AddComponent<RectTransform>();
+        rt.Stretch();
+        fill.AddComponent<Image>();
+        slider.fillRect = &rt;
+    }
+    UiSystem* ui = UiSystem::Current();
+    for (auto _ : state) ui->Layout();
+}
+BENCHMARK(BM_UiLayoutBattle200Bars);
 
 }  // namespace

@@ -33,7 +33,7 @@ void LayOut(GameObject& go, const Rect& own) {
 
 void Canvas::Awake() {
     serial_ = ++g_canvasSerial;
-    auto* rt = gameObject().GetComponent<RectTransform>();
+    auto* rt = ui_detail::Exact<RectTransform>(gameObject());
     if (!rt) rt = &gameObject().AddComponent<RectTransform>();
     rt->canvas_ = this;
     UiSystem::For(gameObject().scene()).Register(*this);
@@ -55,7 +55,7 @@ void Canvas::Update() {
 
 bool Canvas::nested() const {
     for (Transform* p = transform().parent(); p; p = p->parent())
-        if (p->gameObject().GetComponent<Canvas>()) return true;
+        if (ui_detail::Exact<Canvas>(p->gameObject())) return true;
     return false;
 }
 
@@ -72,12 +72,12 @@ Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
 }
 
 bool Canvas::overScreen() const {
-    auto* rt = gameObject().GetComponent<RectTransform>();
+    auto* rt = ui_detail::Exact<RectTransform>(gameObject());
     return rt && rt->ScreenCanvas() == this;
 }
 
 void Canvas::UpdateLayout() {
-    auto* rt = gameObject().GetComponent<RectTransform>();
+    auto* rt = ui_detail::Exact<RectTransform>(gameObject());
     if (!rt) return;
     if (overScreen()) {
         Transform& t = transform();
@@ -90,7 +90,7 @@ void Canvas::UpdateLayout() {
     } else {
         rt->Sync();
     }
-    if (auto* grid = gameObject().GetComponent<GridLayoutGroup>()) grid->Arrange();
+    if (auto* grid = ui_detail::Exact<GridLayoutGroup>(gameObject())) grid->Arrange();
     LayOut(gameObject(), rt->rect());
 }
 

@@ -12,7 +12,7 @@ namespace eng {
 
 class Scene;
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0;

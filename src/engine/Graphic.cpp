@@ -3,11 +3,12 @@
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "engine/UiLookup.h"
 
 namespace eng {
 
 RectTransform* Graphic::rectTransform() const {
-    return gameObject().GetComponent<RectTransform>();
+    return ui_detail::Exact<RectTransform>(gameObject());
 }
 
 float Graphic::EffectiveAlpha() const {

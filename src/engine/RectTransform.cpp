@@ -6,6 +6,7 @@
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/UiLookup.h"
 
 namespace eng {
 
@@ -50,7 +51,7 @@ RectTransform* RectTransform::parentRectTransform() const {
     // Parents rarely change; remember the last one found (a missing one is looked up again).
     if (p == parentSeen_)
         if (RectTransform* rt = parentRt_.Get()) return rt;
-    RectTransform* rt = p->gameObject().GetComponent<RectTransform>();
+    RectTransform* rt = ui_detail::Exact<RectTransform>(p->gameObject());
     parentSeen_ = p;
     parentRt_ = rt;
     return rt;
