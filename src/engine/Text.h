@@ -1,6 +1,7 @@
 #pragma once
 // A line or block of text in the system font. The renderer rasterises it again only when the string,
-// size or colour changed.
+// size or colour changed. Unlike images, texts are not raycast targets unless asked: a label never takes
+// a tap from the button or the joystick under it.
 #include <string>
 
 #include "engine/Graphic.h"
