@@ -1,7 +1,8 @@
 #pragma once
 // The outside services the game calls, one instance of each for the program. Before Init (and in
 // tests) they are in-memory: scripted ads, analytics kept in memory, no remote values, notifications
-// shown in the game. Tests may swap any of them.
+// shown in the game. Tests may swap any of them, on the main thread and while no remote fetch runs (a
+// fetch's continuation reads remoteConfig() from its worker thread).
 #include <memory>
 #include <string>
 
