@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Random.h"
+#include "services/Services.h"
 
 namespace fs = std::filesystem;
 
@@ -17,6 +18,7 @@ App::App(AppOptions o) : opt_(std::move(o)) {}
 App::~App() {
     if (engine_) engine_->Quit();  // the save-on-quit components run here
     engine_.reset();
+    Services::Reset();  // after the engine: its components may still call the services while they go
     eng::Storage::SetInstance(nullptr);
 }
 
@@ -45,6 +47,7 @@ int App::Init() {
         return kExitStorage;
     }
     eng::Storage::SetInstance(storage_.get());
+    InitServices(dataDir_);
 
     engine_ = std::make_unique<eng::Engine>();
     eng::Console& c = console();
