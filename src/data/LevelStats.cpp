@@ -73,7 +73,11 @@ std::map<std::string, std::vector<Level>> BuildTable() {
                 l.starterDodge = b.starterDodge;
                 l.useInAdventures = b.useInAdventures;
             } else {
-                const float* c = (chapter == 2 ? kChapter2 : kChapter3)[(n - 1) / 5];
+                // Chosen by assignment: GCC's sanitizer build copies the array operands of ?: into a
+                // temporary.
+                const float(*bands)[2] = kChapter3;
+                if (chapter == 2) bands = kChapter2;
+                const float* c = bands[(n - 1) / 5];
                 l.healthCoeff = c[0];
                 l.dmgCoeff = c[1];
             }
