@@ -21,6 +21,11 @@ eng::Color ColorFromJson(const eng::Json& j) {
     return {ch(0), ch(1), ch(2), ch(3)};
 }
 
+eng::Vec3 Vec3FromJson(const eng::Json& j) {
+    if (!j.is_array() || j.size() != 3) throw eng::ConsoleError("a vector is [x, y, z]");
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
 template <class List>
 eng::Json RefsJson(const List& list) {
     eng::Json a = eng::Json::array();
@@ -103,7 +108,12 @@ void RegisterItemDatabase(eng::Console& c) {
         .Field("gradesTypes", const_cast<std::vector<std::string>*>(&ItemDatabase::gradesTypes))
         .Field("weaponsTypes", const_cast<std::vector<std::string>*>(&ItemDatabase::weaponsTypes))
         .Field("armorsTypes", const_cast<std::vector<std::string>*>(&ItemDatabase::armorsTypes))
-        .Field("accessoriesTypes", const_cast<std::vector<std::string>*>(&ItemDatabase::accessoriesTypes));
+        .Field("accessoriesTypes", const_cast<std::vector<std::string>*>(&ItemDatabase::accessoriesTypes))
+        .Field("childTypes", const_cast<std::vector<std::string>*>(&ItemDatabase::childTypes))
+        .Field("cataloguePath", &ItemDatabase::cataloguePath)
+        .Op("DefaultCataloguePath", &ItemDatabase::DefaultCataloguePath)
+        .Op("LoadCatalogue", &ItemDatabase::LoadCatalogue)
+        .Op("ParentTypeForRoll", &ItemDatabase::ParentTypeForRoll);
     using L = std::vector<InvItemRef> ItemDatabase::*;
     const std::pair<const char*, L> lists[] = {
         {"automat", &ItemDatabase::automat},     {"pistol", &ItemDatabase::pistol},
@@ -152,7 +162,14 @@ void RegisterHelpers(eng::Console& c) {
         .Op("GetFibo", &Fibo::GetFibo)
         .Op("GetSkillPlateAddonalValue", &Fibo::GetSkillPlateAddonalValue);
     c.Static("Helpers")
+        .Property(
+            "gravity",
+            [] {
+                return eng::Json::array({Helpers::gravity.x, Helpers::gravity.y, Helpers::gravity.z});
+            },
+            [](const eng::Json& j) { Helpers::gravity = Vec3FromJson(j); })
         .Op("GetDropGradeBasedOnCoeff", &Helpers::GetDropGradeBasedOnCoeff)
+        .Op("GradeForRoll", &Helpers::GradeForRoll)
         .Op("SecondsToTimeLeft", &Helpers::SecondsToTimeLeft)
         .Op("KFormatDigit", &Helpers::KFormatDigit)
         .Op("Calculate10endValue", &Helpers::Calculate10endValue)
@@ -160,11 +177,7 @@ void RegisterHelpers(eng::Console& c) {
         .Op("Base64Decode", &Helpers::Base64Decode)
         .Op("CapitalizeEachFirstChar", &Helpers::CapitalizeEachFirstChar)
         .Op("CalculateVelocity", [](const eng::Json& target, const eng::Json& origin, float time) {
-            auto vec = [](const eng::Json& j) {
-                if (!j.is_array() || j.size() != 3) throw eng::ConsoleError("a vector is [x, y, z]");
-                return eng::Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-            };
-            eng::Vec3 v = Helpers::CalculateVelocity(vec(target), vec(origin), time);
+            eng::Vec3 v = Helpers::CalculateVelocity(Vec3FromJson(target), Vec3FromJson(origin), time);
             return eng::Json::array({v.x, v.y, v.z});
         });
 }
