@@ -828,13 +828,13 @@ void SceneDirector::RequsetReviews() {
 eng::Routine SceneDirector::ReviewRoutine() {
     // The platform decides whether the rating dialog shows; the game grants nothing for it.
     std::shared_ptr<ReviewOperation> request = Services::review().RequestReviewFlow();
-    co_await eng::WaitUntil{[request] { return request->IsDone(); }};
+    while (!request->IsDone()) co_await eng::WaitFrame{};
     if (request->Error() != ReviewErrorCode::NoError || !request->GetResult()) {
         eng::Log::Warn("Review request failed: {}", static_cast<int>(request->Error()));
         co_return;
     }
     std::shared_ptr<ReviewOperation> launch = Services::review().LaunchReviewFlow(*request->GetResult());
-    co_await eng::WaitUntil{[launch] { return launch->IsDone(); }};
+    while (!launch->IsDone()) co_await eng::WaitFrame{};
     if (launch->Error() != ReviewErrorCode::NoError)
         eng::Log::Warn("Review launch failed: {}", static_cast<int>(launch->Error()));
 }
