@@ -23,6 +23,14 @@ TEST(Base64, Rfc4648VectorsAndRejects) {
         EXPECT_FALSE(Base64::Decode(bad).has_value()) << bad;
 }
 
+TEST(Base64, EveryLengthAndByteRoundTrips) {
+    std::string bytes;
+    for (int n = 0; n < 600; ++n) {
+        EXPECT_EQ(Base64::Decode(Base64::Encode(bytes)), bytes) << n;
+        bytes += static_cast<char>((n * 131 + 7) & 0xff);
+    }
+}
+
 TEST(Sha256, KnownDigests) {
     EXPECT_EQ(Sha256::Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(Sha256::Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
