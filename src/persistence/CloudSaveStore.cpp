@@ -1,21 +1,34 @@
 #include "persistence/CloudSaveStore.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
+#include "engine/DateTime.h"
 #include "engine/Storage.h"
 
 namespace {
 
-// Zero-padded so that the keys sort in the order they were written.
-std::string KeyFor(const char* prefix, long long seq) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%012lld", seq);
-    return std::string(prefix) + buf;
+// Backup keys are prefix + sequence + "." + the local time of the backup in seconds; the zero-padded
+// sequence keeps them in the order they were written whatever the clock did.
+struct BackupKey {
+    long long seq = 0;
+    long long stamp = 0;
+};
+
+BackupKey ParseKey(const std::string& key, const char* prefix) {
+    BackupKey k;
+    const char* p = key.c_str() + std::char_traits<char>::length(prefix);
+    char* end = nullptr;
+    k.seq = std::strtoll(p, &end, 10);
+    if (end && *end == '.') k.stamp = std::strtoll(end + 1, nullptr, 10);
+    return k;
 }
 
-long long NextSeq(const std::vector<std::string>& keys, const char* prefix) {
-    if (keys.empty()) return 1;
-    return std::atoll(keys.back().c_str() + std::char_traits<char>::length(prefix)) + 1;
+std::string MakeKey(const char* prefix, long long seq, long long stamp) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%012lld.%lld", seq, stamp);
+    return std::string(prefix) + buf;
 }
 
 std::vector<CloudSaveStore::Entry> Read(const std::vector<std::string>& keys) {
@@ -37,24 +50,23 @@ bool CloudSaveStore::IsSavedProgress(const std::string& value) {
 }
 
 void CloudSaveStore::Store(const std::string& record,
-                           const std::function<bool(const std::string&)>& previousIsGood) {
+                           const std::function<bool(const std::string&)>& previousIsGood, bool forceBackup) {
     eng::Storage& s = eng::Storage::Instance();
     s.Transaction([&] {
         std::vector<std::string> keys = s.CloudKeys(kBackupPrefix);
-        std::optional<std::string> newest;
-        if (!keys.empty()) newest = s.CloudFind(keys.back());
-        auto push = [&](const std::string& value) {
-            if (backupCount <= 0 || (newest && *newest == value)) return;
-            std::string key = KeyFor(kBackupPrefix, NextSeq(keys, kBackupPrefix));
-            s.CloudSet(key, value);
-            keys.push_back(key);
-            newest = value;
-        };
-        std::optional<std::string> previous = s.CloudFind(kKey);
+        const long long now = eng::Clock::Now().SecondsSinceEpoch();
+        BackupKey newest = keys.empty() ? BackupKey{} : ParseKey(keys.back(), kBackupPrefix);
+        // A clock set back counts as due, so backups do not stop until it catches up.
+        bool due = backupCount > 0 && (forceBackup || keys.empty() ||
+                                       now - newest.stamp >= backupIntervalSeconds || now < newest.stamp);
+        // Only then is the record being replaced read: most saves write the new record and nothing else.
+        std::optional<std::string> previous = due ? s.CloudFind(kKey) : std::nullopt;
         if (previous && IsSavedProgress(*previous) && *previous != record &&
-            (!newest || *newest != *previous) && previousIsGood && previousIsGood(*previous))
-            push(*previous);
-        push(record);
+            (keys.empty() || s.CloudGet(keys.back(), "") != *previous) && previousIsGood &&
+            previousIsGood(*previous)) {
+            keys.push_back(MakeKey(kBackupPrefix, newest.seq + 1, now));
+            s.CloudSet(keys.back(), *previous);
+        }
         s.CloudSet(kKey, record);
         size_t keep = backupCount > 0 ? static_cast<size_t>(backupCount) : 0;
         for (size_t i = 0; i + keep < keys.size(); ++i) s.CloudDelete(keys[i]);
@@ -76,7 +88,8 @@ std::string CloudSaveStore::KeepUnreadable(const std::string& record) {
                 kept = k;
                 return;
             }
-        kept = KeyFor(kUnreadablePrefix, NextSeq(keys, kUnreadablePrefix));
+        long long seq = keys.empty() ? 1 : ParseKey(keys.back(), kUnreadablePrefix).seq + 1;
+        kept = MakeKey(kUnreadablePrefix, seq, eng::Clock::Now().SecondsSinceEpoch());
         s.CloudSet(kept, record);
     });
     return kept;

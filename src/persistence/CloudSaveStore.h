@@ -1,10 +1,13 @@
 #pragma once
 // The cloud key-value save service, kept locally: the text variable "cloud_save_data" (default
-// "no-save-data") in the store's SQLite database, plus a few rolling backups of the last good records and
-// the copies of records that could not be read. Every change is one transaction: a crash or a failed
-// write leaves the previous record and backups as they were.
+// "no-save-data") in the store's SQLite database, plus rolling backups of earlier good records and the
+// copies of records that could not be read. Every change is one transaction: a crash or a failed write
+// leaves the previous record and the backups as they were.
+//
+// A backup is the record a save replaces, taken at most once per backupIntervalSeconds (and always for
+// an import), so the backups reach back in time instead of repeating the last few saves, and a save
+// writes the record once on most calls.
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,10 @@ public:
     static constexpr const char* kBackupPrefix = "cloud_save_data.backup.";
     static constexpr const char* kUnreadablePrefix = "cloud_save_data.unreadable.";
 
-    /// How many good records are kept as backups (a setting; 0 keeps none).
+    /// How many backups are kept (0 keeps none).
     static inline int backupCount = PersistenceSettings{}.saveBackups;
+    /// Least time between two backups, on the local clock.
+    static inline int backupIntervalSeconds = PersistenceSettings{}.saveBackupIntervalSeconds;
 
     struct Entry {
         std::string key;
@@ -31,12 +36,13 @@ public:
     static bool IsSavedProgress(const std::string& value);
     static bool HasSavedProgress() { return IsSavedProgress(Get()); }
 
-    /// Makes `record` (already verified by the caller) the stored record and the newest backup. The
-    /// record it replaces is first kept as a backup too, when previousIsGood says it reads and it is not
-    /// already the newest one. Older backups beyond backupCount are dropped. Throws eng::StorageError,
-    /// with nothing changed, when the store fails.
+    /// Makes `record` (already checked by the caller) the stored record. The record it replaces becomes
+    /// the newest backup when previousIsGood says it reads, it differs from the newest backup, and the
+    /// last backup is older than the interval (or forceBackup). Backups beyond backupCount are dropped,
+    /// oldest first. Throws eng::StorageError, with nothing changed, when the store fails.
     static void Store(const std::string& record,
-                      const std::function<bool(const std::string&)>& previousIsGood);
+                      const std::function<bool(const std::string&)>& previousIsGood,
+                      bool forceBackup = false);
 
     /// The backups, newest first.
     static std::vector<Entry> Backups();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
 #include "progression/PlayerStats.h"
+#include "services/AnalyticsEvents.h"
 
 namespace {
 
@@ -11,9 +11,8 @@ eng::DateTime Now() {
     return eng::Clock::Now();
 }
 
-// The analytics event of a claimed reward: "daily_rewards" with "quest".
 void LogQuest(const std::string& quest) {
-    eng::Log::Info("daily_rewards quest={}", quest);
+    AnalyticsEvents::DailyRewards(quest);
 }
 
 }  // namespace
@@ -110,5 +109,5 @@ std::string DailyRewards::GetStatusDailyQuestById(int id) {
 void DailyRewards::CompleteDailyQuestById(int id) {
     daily5DaysChestLasNumChestOpened = id == 4 ? -1 : id;
     daily5DaysChestOpened = Now();
-    LogQuest("daily_day_" + std::to_string(id + 1));
+    LogQuest(AnalyticsEvents::DailyDay(id + 1));
 }

@@ -9,6 +9,8 @@
 #include "persistence/PlayerProgress.h"
 #include "persistence/UrlOpener.h"
 #include "progression/PlayerStats.h"
+#include "services/AdsStatic.h"
+#include "services/Notificator.h"
 
 namespace {
 
@@ -53,7 +55,10 @@ void InitScript::Awake() {
 void InitScript::Start() {
     // A notification that cannot be scheduled must not keep the player in the start scene.
     try {
-        if (scheduleDailyNotifications) scheduleDailyNotifications();
+        if (scheduleDailyNotifications)
+            scheduleDailyNotifications();
+        else if (Notificator::Instance)
+            Notificator::Instance->ScheduleDailyNotifications();
     } catch (const std::exception& e) {
         eng::Log::Error("daily notifications were not scheduled: {}", e.what());
     }

@@ -46,14 +46,16 @@ public:
     /// The recovery widgets (null headless).
     StartupView* view = nullptr;
 
-    // ---- settings and the services start-up calls, installed by the layers that own them ----
+    // ---- settings, and what start-up calls in other layers ----
     static inline UnreadablePolicy unreadablePolicy = UnreadablePolicy::Ask;
     static inline std::string privacyPolicyUrl = PersistenceSettings{}.privacyPolicyUrl;
     static inline std::string termsUrl = PersistenceSettings{}.termsUrl;
+    /// Replaces Notificator.ScheduleDailyNotifications when set.
     static inline std::function<void()> scheduleDailyNotifications;
+    /// Replaces AdsStatic.InitAdMediation when set.
     static inline std::function<void(bool consent)> initAdMediation;
-    /// SceneDirector.PlayCampaign(chapterIndex, difficulty, no level); without one the first level scene
-    /// is saved for and loaded directly.
+    /// SceneDirector.PlayCampaign(chapterIndex, difficulty, no level), installed by the battle layer
+    /// (which sits above this one); without it the first level scene is saved for and loaded directly.
     static inline std::function<void(int chapterIndex, const std::string& difficulty)> playCampaign;
 
     /// Set when start-up had to stop (headless): the exit code and the reason.

@@ -23,6 +23,15 @@ void ReadText(const eng::Json& j, const char* key, std::string& out, const std::
         eng::Log::Warn("{}: setting \"{}\" ignored: expected a text", path, key);
 }
 
+void ReadWhole(const eng::Json& j, const char* key, int& out, int lo, int hi, const std::string& path) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_number_integer())
+        out = static_cast<int>(std::clamp<std::int64_t>(it->get<std::int64_t>(), lo, hi));
+    else
+        eng::Log::Warn("{}: setting \"{}\" ignored: expected a whole number", path, key);
+}
+
 }  // namespace
 
 std::string PersistenceSettings::DefaultPath() {
@@ -43,12 +52,8 @@ PersistenceSettings PersistenceSettings::Load(const std::string& path) {
         eng::Log::Warn("{}: persistence settings ignored: {}", path, e.what());
         return s;
     }
-    if (auto it = j.find("saveBackups"); it != j.end()) {
-        if (it->is_number_integer())
-            s.saveBackups = static_cast<int>(std::clamp<std::int64_t>(it->get<std::int64_t>(), 0, 100));
-        else
-            eng::Log::Warn("{}: setting \"saveBackups\" ignored: expected a whole number", path);
-    }
+    ReadWhole(j, "saveBackups", s.saveBackups, 0, 100, path);
+    ReadWhole(j, "saveBackupIntervalSeconds", s.saveBackupIntervalSeconds, 0, 30 * 86400, path);
     ReadText(j, "privacyPolicyUrl", s.privacyPolicyUrl, path);
     ReadText(j, "termsUrl", s.termsUrl, path);
     ReadText(j, "urlOpener", s.urlOpener, path);
@@ -57,6 +62,7 @@ PersistenceSettings PersistenceSettings::Load(const std::string& path) {
 
 void PersistenceSettings::Apply() const {
     CloudSaveStore::backupCount = saveBackups;
+    CloudSaveStore::backupIntervalSeconds = saveBackupIntervalSeconds;
     InitScript::privacyPolicyUrl = privacyPolicyUrl;
     InitScript::termsUrl = termsUrl;
     UrlOpener::program = urlOpener;

@@ -5,8 +5,10 @@
 #include <string>
 
 struct PersistenceSettings {
-    /// Rolling backups of the last good records (0 keeps none).
+    /// Rolling backups of earlier good records (0 keeps none).
     int saveBackups = 5;
+    /// Least time between two backups, in seconds.
+    int saveBackupIntervalSeconds = 600;
     /// The advertising privacy-policy page.
     std::string privacyPolicyUrl = "https://policies.google.com/technologies/ads";
     /// The game's terms page.

@@ -220,16 +220,15 @@ bool PlayerProgress::SaveProgress(bool /*cloudUpdate*/) {
         eng::Log::Warn("not saving: no player has been loaded or created yet");
         return false;
     }
-    std::string encoded;
     try {
         SaveData record = BuildSaveData();
+        // What would not load is never stored over a good record: the catalogue checks here, and the
+        // writer refuses values the reader would refuse (non-finite numbers, text that is not UTF-8).
+        Validate(record);
         std::string json = record.ToJsonText();
-        eng::Log::Info("{}", json);
-        encoded = eng::Base64::Encode(json);
-        // A record that does not read back the same is never stored over a good one.
-        if (DecodeAndValidate(encoded) != record)
-            throw SaveRecordError("the record does not read back the same");
-        CloudSaveStore::Store(encoded, [](const std::string& previous) { return IsGood(previous); });
+        eng::Log::Debug("{}", json);
+        CloudSaveStore::Store(eng::Base64::Encode(json),
+                              [](const std::string& previous) { return IsGood(previous); });
     } catch (const std::exception& e) {
         lastSaveError = e.what();
         eng::Log::Error("the progress was not saved: {}", lastSaveError);

@@ -3,8 +3,8 @@
 // model's SaveProgress and LoadProgress; they live here because the record sits above the model.
 //
 // A stored value is decoded and checked in full (format, dates, catalogue ids, grades, slots) before
-// anything of the model changes, so a bad record leaves the model untouched. A save verifies its own
-// record before storing it, and a failed write keeps the previous record and reports itself.
+// anything of the model changes, so a bad record leaves the model untouched. A save checks its own
+// record the same way before storing it, and a failed write keeps the previous record and reports itself.
 #include <string>
 #include <string_view>
 
@@ -25,7 +25,7 @@ public:
     /// Applies a validated record to the empty model of a fresh launch (adds to its lists). Currency and
     /// heal-kit events are raised; inventory events are not; stats are not recomputed.
     static void LoadProgress(const SaveData& record);
-    /// Builds, verifies and stores the record, keeping the previous one as a backup. cloudUpdate is
+    /// Builds, checks and stores the record (the replaced one may become a backup). cloudUpdate is
     /// accepted for the callers' sake; every save stores. False when nothing was stored: the reason is
     /// in lastSaveError, the debug log and the SaveFailed event, and the previous record stays.
     static bool SaveProgress(bool cloudUpdate = true);

@@ -75,7 +75,8 @@ int Import(const std::string& source, std::istream& in, std::ostream& out, std::
         return kRefused;
     }
     try {
-        CloudSaveStore::Store(text, [](const std::string& prev) { return PlayerProgress::IsGood(prev); });
+        CloudSaveStore::Store(
+            text, [](const std::string& prev) { return PlayerProgress::IsGood(prev); }, true);
     } catch (const eng::StorageError& e) {
         err << "drovask: the record was not imported: " << e.what() << "\n";
         return kStoreFailed;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TempStore.h"
+#include "engine/DateTime.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/SaveData.h"
 
@@ -48,9 +49,15 @@ std::vector<int> BackupGolds() {
     return out;
 }
 
-struct BackupCountGuard {
-    int saved = CloudSaveStore::backupCount;
-    ~BackupCountGuard() { CloudSaveStore::backupCount = saved; }
+// Backups on every save unless a test says otherwise; the settings come back afterwards.
+struct BackupSettings {
+    int count = CloudSaveStore::backupCount, interval = CloudSaveStore::backupIntervalSeconds;
+    BackupSettings() { CloudSaveStore::backupIntervalSeconds = 0; }
+    ~BackupSettings() {
+        CloudSaveStore::backupCount = count;
+        CloudSaveStore::backupIntervalSeconds = interval;
+        eng::Clock::UseSystem();
+    }
 };
 
 TEST(CloudSaveStore, NothingStoredMeansNoSavedProgress) {
@@ -63,40 +70,68 @@ TEST(CloudSaveStore, NothingStoredMeansNoSavedProgress) {
     }
 }
 
-TEST(CloudSaveStore, KeepsTheNewestGoodRecordsAsBackups) {
+TEST(CloudSaveStore, KeepsTheRecordsItReplacedAsBackups) {
     TempStore store;
-    BackupCountGuard guard;
+    BackupSettings settings;
     CloudSaveStore::backupCount = 3;
     for (int g = 1; g <= 5; ++g) CloudSaveStore::Store(Record(g), Reads);
     EXPECT_EQ(GoldOf(CloudSaveStore::Get()), 5);
-    EXPECT_EQ(BackupGolds(), (std::vector<int>{5, 4, 3}));
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{4, 3, 2}));
     // Saving the same record again adds no copy.
     CloudSaveStore::Store(Record(5), Reads);
-    EXPECT_EQ(BackupGolds(), (std::vector<int>{5, 4, 3}));
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{4, 3, 2}));
     store.Open();
-    EXPECT_EQ(BackupGolds(), (std::vector<int>{5, 4, 3}));
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{4, 3, 2}));
+}
+
+TEST(CloudSaveStore, BackupsAreSpacedInTime) {
+    TempStore store;
+    BackupSettings settings;
+    CloudSaveStore::backupIntervalSeconds = 600;
+    eng::Clock::Set(*eng::DateTime::FromParts(2026, 3, 7, 10, 0, 0));
+    CloudSaveStore::Store(Record(1), Reads);
+    CloudSaveStore::Store(Record(2), Reads);  // the first backup comes at once
+    for (int g = 3; g <= 9; ++g) {
+        eng::Clock::Advance(60);
+        CloudSaveStore::Store(Record(g), Reads);
+    }
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{1}));
+    eng::Clock::Advance(180);  // ten minutes after the first backup
+    CloudSaveStore::Store(Record(10), Reads);
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{9, 1}));
+    // A clock set back does not stop the backups until it has caught up again.
+    eng::Clock::Set(*eng::DateTime::FromParts(2025, 1, 1, 0, 0, 0));
+    CloudSaveStore::Store(Record(11), Reads);
+    CloudSaveStore::Store(Record(12), Reads);
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{10, 9, 1}));
+    // An import keeps what it replaces whatever the time.
+    CloudSaveStore::Store(Record(13), Reads, true);
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{12, 10, 9, 1}));
 }
 
 TEST(CloudSaveStore, PreviousRecordIsBackedUpOnlyWhenItReads) {
     TempStore store;
+    BackupSettings settings;
     // A record written some other way (an older launch, an import) is kept before it is replaced...
     store->CloudSet("cloud_save_data", Record(7));
     CloudSaveStore::Store(Record(8), Reads);
-    EXPECT_EQ(BackupGolds(), (std::vector<int>{8, 7}));
-    // ...but one that does not read never pushes a good backup out.
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{7}));
+    // ...but one that does not read never becomes a backup or pushes a good one out.
     store->CloudSet("cloud_save_data", "garbage");
     CloudSaveStore::Store(Record(9), Reads);
-    EXPECT_EQ(BackupGolds(), (std::vector<int>{9, 8, 7}));
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{7}));
 }
 
 TEST(CloudSaveStore, NoBackupsWhenTheSettingIsZero) {
     TempStore store;
-    BackupCountGuard guard;
+    BackupSettings settings;
     CloudSaveStore::Store(Record(1), Reads);
-    CloudSaveStore::backupCount = 0;
     CloudSaveStore::Store(Record(2), Reads);
+    ASSERT_EQ(CloudSaveStore::Backups().size(), 1u);
+    CloudSaveStore::backupCount = 0;
+    CloudSaveStore::Store(Record(3), Reads);
     EXPECT_TRUE(CloudSaveStore::Backups().empty());
-    EXPECT_EQ(GoldOf(CloudSaveStore::Get()), 2);
+    EXPECT_EQ(GoldOf(CloudSaveStore::Get()), 3);
 }
 
 TEST(CloudSaveStore, UnreadableCopiesAreKeptOnce) {
@@ -114,10 +149,9 @@ TEST(CloudSaveStore, UnreadableCopiesAreKeptOnce) {
 
 TEST(CloudSaveStore, FailedWriteAtAnyStepKeepsEverything) {
     TempStore store;
-    BackupCountGuard guard;
+    BackupSettings settings;
     CloudSaveStore::backupCount = 2;
-    CloudSaveStore::Store(Record(1), Reads);
-    CloudSaveStore::Store(Record(2), Reads);
+    for (int g = 0; g <= 2; ++g) CloudSaveStore::Store(Record(g), Reads);
     const std::string before = CloudSaveStore::Get();
     const std::vector<int> backupsBefore = BackupGolds();
     int n = 1;
@@ -133,9 +167,9 @@ TEST(CloudSaveStore, FailedWriteAtAnyStepKeepsEverything) {
         break;
     }
     store->FailNthWrite(0);
-    EXPECT_GE(n, 3) << "a save writes the backup, the record and drops the oldest backup";
+    EXPECT_GE(n, 3) << "this save writes a backup, the record and drops the oldest backup";
     EXPECT_EQ(GoldOf(CloudSaveStore::Get()), 3);
-    EXPECT_EQ(BackupGolds(), (std::vector<int>{3, 2}));
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{2, 1}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Saving and loading the player model: what a record holds, that loading brings it all back, and that a
 // bad record or a failed write changes nothing.
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -255,11 +256,17 @@ TEST_F(Progress, RecordsThatWouldNotLoadAreNeverStored) {
     MakeNewPlayer();
     ASSERT_TRUE(PlayerProgress::SaveProgress(true));
     const std::string good = CloudSaveStore::Get();
-    PlayerStats::inventory[0]->grade = "pink";  // a model fault must not reach the store
+    // Model faults must not reach the store.
+    PlayerStats::inventory[0]->grade = "pink";
     EXPECT_FALSE(PlayerProgress::SaveProgress(true));
-    EXPECT_NE(PlayerProgress::lastSaveError.find("is not a grade"), std::string::npos);
+    EXPECT_NE(PlayerProgress::lastSaveError.find("items[0].grade: \"pink\" is not a grade"),
+              std::string::npos);
+    PlayerStats::inventory[0]->grade = "gray";
+    PlayerStats::inventory[0]->crit = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(PlayerProgress::SaveProgress(true));
+    EXPECT_EQ(PlayerProgress::lastSaveError, "items[0].crit: is not a finite number");
     EXPECT_EQ(CloudSaveStore::Get(), good);
-    EXPECT_EQ(CloudSaveStore::Backups().size(), 1u);
+    EXPECT_TRUE(CloudSaveStore::Backups().empty());
 }
 
 TEST_F(Progress, NothingIsSavedBeforeAPlayerExists) {

@@ -65,14 +65,15 @@ TEST_F(SaveCommandTest, ImportStoresAndKeepsThePreviousRecord) {
     EXPECT_EQ(out.str(), "imported: 1 items, 20 gold, 100 crystals\n");
     EXPECT_EQ(CloudSaveStore::Get(), fresh);
     auto backups = CloudSaveStore::Backups();
-    ASSERT_EQ(backups.size(), 2u);
-    EXPECT_EQ(backups[1].value, old);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].value, old);
     EXPECT_EQ(Run({"import", "-"}, RecordWithGold(30)), 0) << err.str();
     EXPECT_EQ(PlayerProgress::DecodeAndValidate(CloudSaveStore::Get()).gold, 30);
 }
 
 TEST_F(SaveCommandTest, BadImportsAreRefusedAndChangeNothing) {
     std::string old = RecordWithGold(10);
+    CloudSaveStore::Store(RecordWithGold(9), PlayerProgress::IsGood);
     CloudSaveStore::Store(old, PlayerProgress::IsGood);
     eng::Json unknownHero = eng::Json::parse(*eng::Base64::Decode(old));
     unknownHero["choosedHeroId"] = 77;

@@ -1,6 +1,11 @@
 // The save record's stored format: key order, JSON types, encodings, and clear refusals of bad records.
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -75,6 +80,83 @@ TEST(SaveRecord, FloatsAndTextKeepTheirForm) {
         << json;
     EXPECT_NE(json.find(R"("isNew":"true","stack":30,"equippedSlot":"gun")"), std::string::npos) << json;
     EXPECT_EQ(*eng::Base64::Decode(d.Encode()), json);
+}
+
+TEST(SaveRecord, TextIsTheRecordsJson) {
+    // The stored text is written straight from the record: the same JSON as ToJson(), each float in its
+    // shortest round-trip form (the library's own dump sometimes spells one with 17 digits).
+    SaveData d = SampleRecord();
+    const char* texts[] = {"",
+                           "plain",
+                           "quote \" and \\ slash /",
+                           "tab\tline\nfeed\r\b\f",
+                           "\x01\x1f\x7f",
+                           "zöld ✓ 🧟",
+                           "\xef\xbf\xbd"};
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int n = 0; n < 400; ++n) {
+        const char* t = texts[n % std::size(texts)];
+        SavedInventoryItem& it = d.items.emplace_back();
+        it.grade = t;
+        it.equippedSlot = t;
+        for (float* f :
+             {&it.power, &it.crit, &it.critDmg, &it.dodge, &it.accuracy, &it.armor, &it.aoeResist}) {
+            std::uint32_t b = bits(rng);
+            std::memcpy(f, &b, sizeof b);
+            if (!std::isfinite(*f)) *f = static_cast<float>(b % 1000) / 7.f;
+        }
+        // Whole numbers of every size, where fixed and exponent notation meet.
+        it.penetration = n == 0 ? -0.0f : std::ldexp(static_cast<float>(bits(rng) % 4096), n % 116);
+        it.health = static_cast<int>(bits(rng));
+    }
+    d.saveDate = texts[5];
+    d.purchasedHeroesIds = {INT_MIN, -1, 0, INT_MAX};
+    SavedInventoryItem& fixed = d.items.emplace_back();
+    fixed.power = 35;
+    fixed.crit = 0.0001f;
+    fixed.critDmg = -6.9023083e+19f;
+    fixed.dodge = 90282311680.f;
+    fixed.accuracy = 1e15f;
+    fixed.armor = 1e16f;
+    fixed.aoeResist = 1e-05f;
+    fixed.penetration = 3.4028235e38f;
+    const std::string text = d.ToJsonText();
+    EXPECT_EQ(eng::Json::parse(text), d.ToJson());
+    EXPECT_NE(
+        text.find(R"("power":35.0,"health":0,"crit":0.0001,"critDmg":-6.9023083e+19,"dodge":90282311680.0,)"
+                  R"("accuracy":1e+15,"armor":1e+16,"aoeResist":1e-05,)"
+                  R"("penetration":3.4028235e+38,)"),
+        std::string::npos);
+    EXPECT_EQ(SaveData::Decode(d.Encode()), d);
+}
+
+TEST(SaveRecord, WriterRefusesWhatWouldNotReadBack) {
+    const struct {
+        const char* what;
+        void (*edit)(SaveData&);
+        const char* message;
+    } cases[] = {
+        {"NaN", [](SaveData& d) { d.items[0].armor = std::nanf(""); },
+         "items[0].armor: is not a finite number"},
+        {"infinity", [](SaveData& d) { d.items[0].power = -INFINITY; },
+         "items[0].power: is not a finite number"},
+        {"broken UTF-8", [](SaveData& d) { d.items[0].grade = "gr\xe9y"; },
+         "items[0].grade: is not UTF-8 text"},
+        {"surrogate", [](SaveData& d) { d.saveDate = "\xed\xa0\x80"; }, "saveDate: is not UTF-8 text"},
+        {"bad date", [](SaveData& d) { d.premiumEndTime = "soon"; },
+         "premiumEndTime: \"soon\" is not a date and time"},
+    };
+    for (const auto& c : cases) {
+        SaveData d = SampleRecord();
+        c.edit(d);
+        try {
+            d.Encode();
+            ADD_FAILURE() << c.what << ": written";
+        } catch (const SaveRecordError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.what;
+        }
+    }
 }
 
 TEST(SaveRecord, EncodeDecodeRoundTrip) {

@@ -154,7 +154,9 @@ TEST_F(Startup, FailingNotificationsDoNotStopStartUp) {
 class Unreadable : public Startup {
 protected:
     Unreadable() {
-        good = StoredRecordWithGold(777);  // stored, and the newest backup
+        good = StoredRecordWithGold(777);
+        // An import of another record makes the good one the newest backup; then the record is damaged.
+        CloudSaveStore::Store(StoredRecordWithGold(888), PlayerProgress::IsGood, true);
         store->CloudSet(CloudSaveStore::kKey, kBad);
     }
     static constexpr const char* kBad = "eyJnb2xkIjo1";  // {"gold":5

@@ -1,0 +1,164 @@
+// Saving and loading a 500-item, 4-craft record, next to the raw SQLite work of the same bytes: one
+// durable commit (WAL, synchronous=FULL) and one read.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "data/ItemDatabase.h"
+#include "engine/Base64.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Storage.h"
+#include "persistence/CloudSaveStore.h"
+#include "persistence/PlayerProgress.h"
+#include "progression/PlayerStats.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data directory with a store, a catalogue and a player holding 500 items and 4 crafts.
+class World {
+public:
+    World() {
+        if (!std::getenv("DROVASK_CONTENT_DIR"))
+            setenv("DROVASK_CONTENT_DIR", DROVASK_SOURCE_DIR "/content", 0);
+        dir = fs::temp_directory_path() / ("drovask-bench-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // The game's log: each save writes its record to the log file.
+        eng::Log::Init(dir.string(), false);
+        store = std::make_unique<eng::Storage>((dir / "drovask.db").string());
+        eng::Storage::SetInstance(store.get());
+        engine = std::make_unique<eng::Engine>();
+        ItemDatabase::Get();
+        MakePlayer();
+    }
+    ~World() {
+        engine.reset();
+        eng::Storage::SetInstance(nullptr);
+        store.reset();
+        fs::remove_all(dir);
+    }
+    static void MakePlayer() {
+        PlayerStats::ResetState();
+        PlayerStats::maxChapter = 229;
+        const char* types[] = {"weapon", "armor", "accessory"};
+        const char* grades[] = {"gray", "green", "blue", "purple", "orange"};
+        for (int i = 0; i < 496; ++i)
+            PlayerStats::GenerateItemByLvlTypeGrade(types[i % 3], 1 + i % 12, grades[i % 5], true, -1, false);
+        for (const char* g : {"gray", "green", "blue", "purple"})
+            PlayerStats::AddCraftPartsToInventory(g, 40, false);
+        PlayerStats::InitHeroesList(0, {0, 1});
+        PlayerStats::InitSkillsList({{1, 3}, {2, 7}});
+        for (int slot = 0; slot < 4; ++slot) {
+            auto c = std::make_shared<CraftingItem>();
+            c->slotId = slot;
+            c->type = types[slot % 3];
+            c->grade = grades[1 + slot];
+            c->startTime = eng::Clock::Now();
+            c->endTime = c->startTime + eng::TimeSpan::FromHours(slot + 1);
+            c->level = 10;
+            PlayerStats::craftingList.push_back(c);
+        }
+        PlayerProgress::modelReady = true;
+    }
+
+    fs::path dir;
+    std::unique_ptr<eng::Storage> store;
+    std::unique_ptr<eng::Engine> engine;
+};
+
+void BM_SaveProgress(benchmark::State& st) {
+    World w;
+    int gold = 0;
+    for (auto _ : st) {
+        PlayerStats::SetGold(++gold);  // a new record each time, as after a purchase
+        if (!PlayerProgress::SaveProgress(true)) st.SkipWithError(PlayerProgress::lastSaveError.c_str());
+    }
+    st.counters["bytes"] = static_cast<double>(CloudSaveStore::Get().size());
+}
+BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMillisecond);
+
+// The part of a save that is not the store: the record built from the model, checked, written as JSON
+// and Base64.
+void BM_BuildCheckEncode(benchmark::State& st) {
+    World w;
+    for (auto _ : st) {
+        SaveData d = PlayerProgress::BuildSaveData();
+        PlayerProgress::Validate(d);
+        benchmark::DoNotOptimize(d.Encode());
+    }
+}
+BENCHMARK(BM_BuildCheckEncode)->Unit(benchmark::kMillisecond);
+
+// The part of a load that is not the store: Base64, JSON and every check, into a record.
+void BM_DecodeCheck(benchmark::State& st) {
+    World w;
+    const std::string stored = PlayerProgress::BuildSaveData().Encode();
+    for (auto _ : st) benchmark::DoNotOptimize(PlayerProgress::DecodeAndValidate(stored));
+}
+BENCHMARK(BM_DecodeCheck)->Unit(benchmark::kMillisecond);
+
+void BM_RawSqliteCommit(benchmark::State& st) {
+    World w;
+    std::string bytes = PlayerProgress::BuildSaveData().Encode();
+    sqlite3* db = nullptr;
+    sqlite3_open((w.dir / "raw.db").string().c_str(), &db);
+    sqlite3_exec(
+        db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE t(k TEXT PRIMARY KEY, v TEXT)",
+        nullptr, nullptr, nullptr);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO t VALUES('cloud_save_data', ?)", -1, &ins, nullptr);
+    for (auto _ : st) {
+        bytes[10] = static_cast<char>('A' + st.iterations() % 26);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(ins, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+        if (sqlite3_step(ins) != SQLITE_DONE) st.SkipWithError("insert failed");
+        sqlite3_reset(ins);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_close(db);
+    st.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_RawSqliteCommit)->Unit(benchmark::kMillisecond);
+
+// Start-up's load: read the variable, decode and check it in full, fill the empty model.
+void BM_LoadProgress(benchmark::State& st) {
+    World w;
+    PlayerProgress::SaveProgress(true);
+    for (auto _ : st) {
+        st.PauseTiming();
+        PlayerStats::ResetState();
+        st.ResumeTiming();
+        PlayerProgress::LoadProgress(PlayerProgress::DecodeAndValidate(CloudSaveStore::Get()));
+    }
+    st.counters["items"] = static_cast<double>(PlayerStats::inventory.size());
+}
+BENCHMARK(BM_LoadProgress)->Unit(benchmark::kMillisecond);
+
+void BM_RawSqliteRead(benchmark::State& st) {
+    World w;
+    PlayerProgress::SaveProgress(true);
+    sqlite3* db = nullptr;
+    sqlite3_open((w.dir / "drovask.db").string().c_str(), &db);
+    sqlite3_stmt* sel = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM cloud WHERE key='cloud_save_data'", -1, &sel, nullptr);
+    for (auto _ : st) {
+        if (sqlite3_step(sel) != SQLITE_ROW) st.SkipWithError("no row");
+        std::string v(reinterpret_cast<const char*>(sqlite3_column_text(sel, 0)),
+                      sqlite3_column_bytes(sel, 0));
+        benchmark::DoNotOptimize(v);
+        sqlite3_reset(sel);
+    }
+    sqlite3_finalize(sel);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_RawSqliteRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
