@@ -52,12 +52,19 @@ void PictureCache::LoadAliases() {
     if (!f) return;
     try {
         eng::Json j = eng::Json::parse(f);
-        for (auto& [k, v] : j.value("exact", eng::Json::object()).items()) exact_[k] = v.get<std::string>();
+        const eng::Json exact = j.value("exact", eng::Json::object());
+        for (auto& [k, v] : exact.items()) exact_[k] = v.get<std::string>();
         for (const auto& pair : j.value("contains", eng::Json::array()))
             contains_.emplace_back(Lower(pair.at(0).get<std::string>()), pair.at(1).get<std::string>());
     } catch (const std::exception& e) {
         eng::Log::Warn("{}: {}", path, e.what());
     }
+}
+
+const std::string& PictureCache::Alias(const std::string& key) {
+    if (!aliasesLoaded_) LoadAliases();
+    auto it = exact_.find(key);
+    return it == exact_.end() ? key : it->second;
 }
 
 std::string PictureCache::FileFor(const std::string& key) {

@@ -26,6 +26,8 @@ public:
     /// The picture of a key rasterised for about `px` pixels along its longer side; texture null when the
     /// key names no picture.
     Picture Get(const std::string& key, int px);
+    /// The key's exact alias (which may be a built-in "ui/..." shape), or the key itself.
+    const std::string& Alias(const std::string& key);
     /// The SVG file a key resolves to (empty when none).
     std::string FileFor(const std::string& key);
     /// The pixel size a request of px is rasterised at.

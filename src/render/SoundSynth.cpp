@@ -154,7 +154,8 @@ int SoundSynth::RegisterAll(const std::string& path) {
         return 0;
     }
     int count = 0;
-    for (auto& [name, recipe] : j.value("sounds", eng::Json::object()).items()) {
+    const eng::Json sounds = j.value("sounds", eng::Json::object());
+    for (auto& [name, recipe] : sounds.items()) {
         try {
             eng::Audio::Get().AddClip(name, Render(name, recipe), kSampleRate, 1);
             ++count;

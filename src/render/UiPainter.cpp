@@ -205,7 +205,7 @@ void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
 }
 
 void UiPainter::DrawImage(const eng::Image& img, const Frame& frame, SDL_Color c) {
-    const std::string& key = img.sprite;
+    const std::string& key = img.sprite.empty() ? img.sprite : pics_.Alias(img.sprite);
     if (key.rfind("ui/", 0) == 0) return DrawShape(key.substr(3), img, frame, c);
     if (key.empty()) {
         auto poly = img.FillPolygon(frame.r);

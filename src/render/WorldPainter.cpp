@@ -4,6 +4,14 @@
 #include <cmath>
 #include <fstream>
 
+#include "battle/AimingLine.h"
+#include "battle/DropBoxDrop.h"
+#include "battle/Enemy.h"
+#include "battle/GateControllerSoviet.h"
+#include "battle/MedkitDrop.h"
+#include "battle/PlayerBullet.h"
+#include "battle/PlayerControls.h"
+#include "engine/Animator.h"
 #include "engine/BoxCollider.h"
 #include "engine/Canvas.h"
 #include "engine/CircleCollider.h"
@@ -24,7 +32,7 @@ using eng::Vec3;
 namespace {
 
 SDL_Color Hex(const eng::Json& j, const char* key, SDL_Color def) {
-    if (!j.contains(key) || !j[key].is_string()) return def;
+    if (!j.is_object() || !j.contains(key) || !j[key].is_string()) return def;
     return ToSdl(eng::Color::FromHex(j[key].get<std::string>().c_str()));
 }
 
@@ -43,17 +51,46 @@ float Light(Vec3 n) {
     return 0.62f + 0.38f * std::max(0.f, Vec3::Dot(n, kLight));
 }
 
-bool IsRig(const std::string& s) {
-    return s == "hero" || s == "walker" || s == "runner" || s == "heavy" || s == "shield" || s == "spitter" ||
-           s == "boss";
-}
-
 float Hash01(const void* p) {
     auto v = reinterpret_cast<std::uintptr_t>(p);
     v ^= v >> 17;
     v *= 0xed5ad4bbu;
     v ^= v >> 11;
     return static_cast<float>(v & 0xffff) / 65535.f;
+}
+
+Look ParseLook(const eng::Json& r, Look l) {
+    l.shape = r.value("shape", l.shape);
+    l.body = Hex(r, "body", l.body);
+    l.skin = Hex(r, "skin", l.skin);
+    l.accent = Hex(r, "accent", l.accent);
+    l.scale = r.value("scale", l.scale);
+    for (const auto& w : r.value("words", eng::Json::array())) l.words.push_back(Lower(w.get<std::string>()));
+    return l;
+}
+
+const Look* Match(const std::vector<Look>& looks, const std::string& name) {
+    std::string n = Lower(name);
+    for (const Look& l : looks)
+        for (const std::string& w : l.words)
+            if (n.find(w) != std::string::npos) return &l;
+    return nullptr;
+}
+
+// How far a death has gone (0 standing, 1 down), from the animator's death state.
+float FallOf(const eng::GameObject& go) {
+    auto* a = go.GetComponent<eng::Animator>();
+    if (!a || a->currentState().find("death") == std::string::npos) return 1;
+    return eng::Clamp01(a->normalizedTime() * 1.6f);
+}
+
+// The share of a door's opening animation that has played.
+float DoorOpening(const eng::GameObject* door) {
+    if (!door) return 0;
+    auto* a = door->GetComponent<eng::Animator>();
+    if (!a || a->currentState().find("Open") == std::string::npos) return 0;
+    float t = eng::Clamp01(a->normalizedTime());
+    return t * t * (3 - 2 * t);
 }
 
 }  // namespace
@@ -71,67 +108,134 @@ WorldPainter::WorldPainter(Painter& p, UiPainter& ui) : p_(p), ui_(ui) {
 }
 
 void WorldPainter::LoadLooks() {
-    wall_.body = Rgba(86, 94, 112);
-    wall_.accent = Rgba(120, 130, 150);
-    env_.body = Rgba(110, 92, 70);
-    env_.accent = Rgba(146, 124, 96);
-    floorA_.body = Rgba(58, 64, 76);
-    floorB_.body = Rgba(52, 58, 69);
-    floorA_.accent = Rgba(40, 44, 53);
+    hero_.shape = "hero";
+    hero_.body = Rgba(47, 111, 214);
+    hero_.skin = Rgba(232, 184, 148);
+    hero_.accent = Rgba(42, 49, 64);
+    fallbackKind_.body = Rgba(96, 88, 74);
+    fallbackKind_.skin = Rgba(122, 154, 74);
+    fallbackKind_.accent = Rgba(58, 58, 70);
     std::string path = eng::Paths::Content("render/looks.json");
-    std::ifstream f(path);
-    if (!f) {
-        eng::Log::Warn("No {}: the world is drawn in plain shapes", path);
-        return;
-    }
     try {
+        std::ifstream f(path);
+        if (!f) throw std::runtime_error("cannot be read; plain colours are used");
         eng::Json j = eng::Json::parse(f);
-        if (j.contains("floor")) {
-            const auto& fl = j["floor"];
-            floorA_.body = Hex(fl, "tileA", floorA_.body);
-            floorB_.body = Hex(fl, "tileB", floorB_.body);
-            floorA_.accent = Hex(fl, "grout", floorA_.accent);
-            tile_ = std::max(0.25f, fl.value("tile", tile_));
-        }
-        if (j.contains("wall")) {
-            wall_.body = Hex(j["wall"], "side", wall_.body);
-            wall_.accent = Hex(j["wall"], "top", wall_.accent);
-        }
-        if (j.contains("env")) {
-            env_.body = Hex(j["env"], "side", env_.body);
-            env_.accent = Hex(j["env"], "top", env_.accent);
-        }
-        for (const auto& r : j.value("looks", eng::Json::array())) {
-            Look l;
-            l.id = r.value("id", std::string());
-            l.shape = r.value("shape", l.shape);
-            l.body = Hex(r, "body", l.body);
-            l.skin = Hex(r, "skin", l.skin);
-            l.accent = Hex(r, "accent", l.accent);
-            l.scale = r.value("scale", 1.f);
-            l.glow = r.value("glow", false);
-            l.tag = r.value("tag", std::string());
-            for (const auto& w : r.value("words", eng::Json::array()))
-                l.words.push_back(Lower(w.get<std::string>()));
-            looks_.push_back(std::move(l));
+        const eng::Json& fl = j.value("floor", eng::Json::object());
+        tileA_ = Hex(fl, "tileA", tileA_);
+        tileB_ = Hex(fl, "tileB", tileB_);
+        grout_ = Hex(fl, "grout", grout_);
+        outside_ = Hex(fl, "outside", outside_);
+        tile_ = std::max(0.25f, fl.value("tile", tile_));
+        const eng::Json& wall = j.value("wall", eng::Json::object());
+        wallSide_ = Hex(wall, "side", wallSide_);
+        wallTop_ = Hex(wall, "top", wallTop_);
+        const eng::Json& env = j.value("env", eng::Json::object());
+        envSide_ = Hex(env, "side", envSide_);
+        envTop_ = Hex(env, "top", envTop_);
+        if (j.contains("hero")) hero_ = ParseLook(j["hero"], hero_);
+        if (j.contains("zombie")) fallbackKind_ = ParseLook(j["zombie"], fallbackKind_);
+        for (const auto& r : j.value("kinds", eng::Json::array()))
+            kinds_.push_back(ParseLook(r, fallbackKind_));
+        for (const auto& r : j.value("effects", eng::Json::array())) effects_.push_back(ParseLook(r, Look{}));
+        const eng::Json skins = j.value("skins", eng::Json::object());
+        for (auto& [k, v] : skins.items())
+            if (v.is_string()) skins_[k] = ToSdl(eng::Color::FromHex(v.get<std::string>().c_str()));
+    } catch (const std::exception& e) {
+        eng::Log::Warn("{}: {}", path, e.what());
+    }
+    // The kinds' own colours and sizes (content/enemies.json) win over the defaults of the rig.
+    try {
+        std::ifstream f(eng::Paths::Content("enemies.json"));
+        if (!f) return;
+        eng::Json j = eng::Json::parse(f);
+        const eng::Json kinds = j.value("kinds", eng::Json::object());
+        for (auto& [name, kind] : kinds.items()) {
+            const eng::Json look = kind.value("look", eng::Json::object());
+            Look* l = const_cast<Look*>(KindLook(name));
+            if (!l) {
+                kinds_.push_back(fallbackKind_);
+                l = &kinds_.back();
+                l->words = {Lower(name)};
+            }
+            l->skin = Hex(look, "color", l->skin);
+            if (look.contains("shape")) l->shape = look["shape"].get<std::string>();
         }
     } catch (const std::exception& e) {
-        eng::Log::Error("{}: {}", path, e.what());
+        eng::Log::Warn("enemies.json looks: {}", e.what());
     }
 }
 
-const Look* WorldPainter::LookFor(const eng::GameObject& go) const {
-    std::string name = Lower(go.name);
-    for (const Look& l : looks_) {
-        if (!l.tag.empty() && go.tag != l.tag) continue;
-        if (!l.words.empty() && std::none_of(l.words.begin(), l.words.end(), [&](const std::string& w) {
-                return name.find(w) != std::string::npos;
-            }))
-            continue;
-        if (l.tag.empty() && l.words.empty()) continue;
-        return &l;
+const Look* WorldPainter::KindLook(const std::string& name) const {
+    return Match(kinds_, name);
+}
+const Look* WorldPainter::EffectLook(const std::string& name) const {
+    return Match(effects_, name);
+}
+
+void WorldPainter::AddBlock(eng::GameObject& go, const Projector& cam, Vec3 c, Vec3 half, float yaw,
+                            SDL_Color top, SDL_Color side) {
+    // Long walls go in short pieces so that the back-to-front order holds along them.
+    Vec3 along = Flat(yaw + 90), depthAxis = Flat(yaw);
+    bool alongX = half.x >= half.z;
+    float len = alongX ? half.x : half.z;
+    int pieces = std::clamp(static_cast<int>(std::ceil(len / 1.25f)), 1, 64);
+    for (int i = 0; i < pieces; ++i) {
+        float off = -len + len * (2 * static_cast<float>(i) + 1) / static_cast<float>(pieces);
+        Vec3 pc = c + (alongX ? along : depthAxis) * off;
+        Vec3 ph = alongX ? Vec3{len / static_cast<float>(pieces), half.y, half.z}
+                         : Vec3{half.x, half.y, len / static_cast<float>(pieces)};
+        Item it{cam.ToView(pc).z, Kind::Block, &go, nullptr, pc, ph, yaw, top, side};
+        items_.push_back(it);
     }
-    return nullptr;
+}
+
+void WorldPainter::CollectGate(eng::GameObject& go, const Projector& cam) {
+    auto* gate = go.GetComponent<GateControllerSoviet>();
+    auto* box = go.GetComponent<eng::BoxCollider>();
+    const eng::Transform& t = go.transform();
+    Vec3 size = box ? Vec3::Scale(box->size(), t.lossyScale()) : Vec3{4, 3, 0.4f};
+    float yaw = t.rotation().Yaw();
+    Vec3 base = t.position(), side = Flat(yaw + 90);
+    SDL_Color frame = Shade(wallSide_, 0.85f), frameTop = wallTop_;
+    // Posts either side of the opening and the beam over it.
+    for (float s : {-1.f, 1.f}) {
+        Vec3 c = base + side * (s * (size.x / 2 + 0.2f)) + Vec3{0, size.y / 2 + 0.2f, 0};
+        AddBlock(go, cam, c, {0.2f, size.y / 2 + 0.2f, size.z / 2 + 0.1f}, yaw, frameTop, frame);
+    }
+    AddBlock(go, cam, base + Vec3{0, size.y + 0.25f, 0}, {size.x / 2 + 0.4f, 0.15f, size.z / 2 + 0.1f}, yaw,
+             frameTop, frame);
+    // The doors swing open about their outer edges as the opening plays, and stay open.
+    const eng::GameObject* doors[2] = {gate ? gate->leftDoor.Get() : nullptr,
+                                       gate ? gate->rightDoor.Get() : nullptr};
+    for (int i = 0; i < 2; ++i) {
+        float s = i == 0 ? -1.f : 1.f;
+        float open = gate && gate->opened
+                         ? std::max(DoorOpening(doors[i]), gate->openAnimationPlaying ? 0.f : 1.f)
+                         : 0;
+        float angle = yaw + s * -100.f * open;
+        Vec3 hinge = base + side * (s * size.x / 2);
+        Vec3 leaf = Flat(angle + 90) * (-s);
+        Vec3 c = hinge + leaf * (size.x / 4) + Vec3{0, size.y / 2, 0};
+        AddBlock(go, cam, c, {size.x / 4, size.y / 2, size.z / 4}, angle, Rgba(150, 112, 60),
+                 Rgba(118, 84, 44));
+    }
+    CollectAttached(go);
+}
+
+void WorldPainter::CollectAttached(eng::GameObject& go) {
+    // What an actor carries that is drawn apart from its rig: its bars and labels, and its effects.
+    for (eng::Transform* ch : go.transform().children()) {
+        eng::GameObject& c = ch->gameObject();
+        if (c.destroyed() || !c.activeSelf()) continue;
+        if (auto* cv = c.GetComponent<eng::Canvas>()) {
+            if (cv->worldSpace && cv->enabled()) canvases_.push_back(cv);
+            continue;
+        }
+        if (auto* ps = c.GetComponent<eng::ParticleSystem>(); ps && ps->isPlaying())
+            if (const Look* l = EffectLook(c.name); l && l->shape != "hidden")
+                items_.push_back({0, Kind::Effect, &c, l});
+        CollectAttached(c);
+    }
 }
 
 void WorldPainter::Collect(eng::GameObject& go, const Projector& cam) {
@@ -141,76 +245,64 @@ void WorldPainter::Collect(eng::GameObject& go, const Projector& cam) {
         return;  // widgets are the UI's business
     }
     if (go.tag == "MainCamera") return;
-    const Look* look = LookFor(go);
-    if (look && look->shape == "hidden") return;
-    auto depthOf = [&](Vec3 p) { return cam.ToView(p).z; };
-    auto* box = go.GetComponent<eng::BoxCollider>();
-    bool isFloor = go.tag == "Floor" || Lower(go.name) == "floor";
-    if (isFloor && box) {
-        Vec3 c = go.transform().TransformPoint(box->center());
-        Vec3 s = Vec3::Scale(box->size(), go.transform().lossyScale());
-        floorMin_ = {c.x - s.x / 2, c.z - s.z / 2};
-        floorMax_ = {c.x + s.x / 2, c.z + s.z / 2};
-        haveFloor_ = true;
-    } else if (box && box->enabled() &&
-               (go.tag == "Wall" || go.tag == "Env" ||
-                (look && (look->shape == "block" || look->shape == "gate" || look->shape == "door")))) {
-        const eng::Transform& t = go.transform();
-        Vec3 c = t.TransformPoint(box->center());
-        Vec3 half = Vec3::Scale(box->size(), t.lossyScale()) * 0.5f;
-        float yaw = t.rotation().Yaw();
-        if (!box->isTrigger() || (look && look->shape != "block")) {
-            // Long walls go in short pieces so that the back-to-front order holds along them.
-            Vec3 along = Flat(yaw + 90);
-            Vec3 depthAxis = Flat(yaw);
-            bool alongX = half.x >= half.z;
-            float len = alongX ? half.x : half.z;
-            int pieces = std::clamp(static_cast<int>(std::ceil(len / 1.25f)), 1, 64);
-            for (int i = 0; i < pieces; ++i) {
-                float off = -len + len * (2 * static_cast<float>(i) + 1) / static_cast<float>(pieces);
-                Vec3 pc = c + (alongX ? along : depthAxis) * off;
-                Vec3 ph = alongX ? Vec3{len / static_cast<float>(pieces), half.y, half.z}
-                                 : Vec3{half.x, half.y, len / static_cast<float>(pieces)};
-                Item it{depthOf(pc), 1, &go, look, pc, ph, yaw};
-                items_.push_back(it);
-            }
-        }
-    } else if (look && IsRig(look->shape)) {
-        Vec3 p = go.transform().position();
-        items_.push_back({depthOf(p), 2, &go, look, p, {}, 0});
-        decals_.push_back({0, 0, &go, look, p, {}, 0});
-        // An actor's children (weapons, hit boxes) belong to its rig; only its canvases are drawn.
-        for (eng::Transform* ch : go.transform().children()) {
-            eng::GameObject& c = ch->gameObject();
-            if (auto* cv = c.GetComponent<eng::Canvas>();
-                cv && cv->worldSpace && c.activeSelf() && !c.destroyed())
-                canvases_.push_back(cv);
-            else
-                for (eng::Transform* g : c.transform().children())
-                    if (auto* gc = g->gameObject().GetComponent<eng::Canvas>();
-                        gc && gc->worldSpace && g->gameObject().activeInHierarchy())
-                        canvases_.push_back(gc);
-        }
+    const Vec3 pos = go.transform().position();
+    const float depth = cam.ToView(pos).z;
+    if (go.GetComponent<PlayerControls>()) {
+        items_.push_back({depth, Kind::Hero, &go, &hero_});
+        shadows_.push_back({0, Kind::Hero, &go, &hero_});
+        return CollectAttached(go);
+    }
+    if (auto* enemy = go.GetComponent<Enemy>()) {
+        const Look* l = KindLook(go.name);
+        if (!l) l = &fallbackKind_;
+        items_.push_back({depth, Kind::Zombie, &go, l});
+        if (pos.y > -0.5f) shadows_.push_back({0, Kind::Zombie, &go, l});
+        if (eng::GameObject* mark = enemy->selectedSprite.Get();
+            mark && mark->activeInHierarchy() && enemy->isAlive())
+            flats_.push_back({depth, Kind::Flat, mark, nullptr});
+        return CollectAttached(go);
+    }
+    if (go.GetComponent<PlayerBullet>()) {
+        items_.push_back({depth, Kind::Bullet, &go, nullptr});
+        glows_.push_back({0, Kind::Bullet, &go, nullptr});
         return;
-    } else if (look) {
-        Vec3 p = go.transform().position();
-        auto* ps = go.GetComponent<eng::ParticleSystem>();
-        bool effect = look->shape == "flash" || look->shape == "explosion" || look->shape == "dust" ||
-                      look->shape == "smoke" || look->shape == "lights";
-        if (!effect || !ps || ps->isPlaying()) {
-            bool flat = look->shape == "pool" || look->shape == "portal" || look->shape == "marker" ||
-                        look->shape == "smoke";
-            if (flat)
-                decals_.push_back({depthOf(p), 5, &go, look, p, {}, 0});
-            else
-                items_.push_back({depthOf(p), 3, &go, look, p, {}, 0});
-            if (look->glow) decals_.push_back({0, 0, &go, look, p, {}, 0});
+    }
+    if (go.GetComponent<DropBoxDrop>()) {
+        items_.push_back({depth, Kind::Drop, &go, nullptr});
+        glows_.push_back({0, Kind::Drop, &go, nullptr});
+        return CollectAttached(go);
+    }
+    if (go.GetComponent<MedkitDrop>()) {
+        items_.push_back({depth, Kind::Medkit, &go, nullptr});
+        return CollectAttached(go);
+    }
+    if (go.GetComponent<GateControllerSoviet>()) return CollectGate(go, cam);
+    if (auto* line = go.GetComponent<AimingLine>(); line && line->lineEnabled)
+        lines_.push_back({0, Kind::Line, &go, nullptr});
+    std::string lname = Lower(go.name);
+    if (go.tag == "Floor" || lname == "floor") {
+        Vec3 s = go.transform().lossyScale();
+        if (auto* box = go.GetComponent<eng::BoxCollider>()) s = Vec3::Scale(box->size(), s);
+        floorMin_ = {pos.x - s.x / 2, pos.z - s.z / 2};
+        floorMax_ = {pos.x + s.x / 2, pos.z + s.z / 2};
+        haveFloor_ = s.x > 0 && s.z > 0;
+    } else if (auto* box = go.GetComponent<eng::BoxCollider>();
+               box && box->enabled() && !box->isTrigger() && (go.tag == "Wall" || go.tag == "Env")) {
+        const eng::Transform& t = go.transform();
+        bool env = go.tag == "Env";
+        AddBlock(go, cam, t.TransformPoint(box->center()), Vec3::Scale(box->size(), t.lossyScale()) * 0.5f,
+                 t.rotation().Yaw(), env ? envTop_ : wallTop_, env ? envSide_ : wallSide_);
+    } else if (auto* ps = go.GetComponent<eng::ParticleSystem>()) {
+        if (const Look* l = EffectLook(go.name);
+            l && l->shape != "hidden" && (ps->isPlaying() || l->shape == "portal")) {
+            bool flat = l->shape == "portal" || l->shape == "pool";
+            (flat ? flats_ : items_).push_back({depth, flat ? Kind::Flat : Kind::Effect, &go, l});
         }
+    } else if (const Look* l = EffectLook(go.name); l && (l->shape == "smoke" || l->shape == "pool")) {
+        flats_.push_back({depth, Kind::Flat, &go, l});
     } else if (auto* circle = go.GetComponent<eng::CircleCollider>();
                circle && circle->enabled() && go.tag != "Untagged") {
-        static const Look kDisc;
-        Vec3 p = go.transform().position();
-        items_.push_back({depthOf(p), 3, &go, &kDisc, p, {circle->radius(), 0, 0}, 0});
+        items_.push_back({depth, Kind::Disc, &go, nullptr, {}, {circle->radius(), 0, 0}});
     }
     for (eng::Transform* ch : go.transform().children()) Collect(ch->gameObject(), cam);
 }
@@ -247,7 +339,7 @@ void WorldPainter::FlatEllipse(const Projector& cam, Vec3 c, float rx, float rz,
                                int seg) {
     float ppu = cam.PixelsPerUnit(cam.ToView(c).z);
     if (ppu <= 0) return;
-    int n = seg > 0 ? seg : std::clamp(Painter::Segments(std::max(rx, rz) * ppu), 8, 48);
+    int n = seg > 0 ? std::min(seg, 48) : std::clamp(Painter::Segments(std::max(rx, rz) * ppu), 8, 48);
     Vec3 fx = Flat(yaw + 90), fz = Flat(yaw);
     Vec3 pts[48];
     for (int i = 0; i < n; ++i) {
@@ -255,6 +347,17 @@ void WorldPainter::FlatEllipse(const Projector& cam, Vec3 c, float rx, float rz,
         pts[i] = c + fx * (std::cos(a) * rx) + fz * (std::sin(a) * rz);
     }
     WorldPolygon(cam, pts, n, col);
+}
+
+void WorldPainter::FlatRing(const Projector& cam, Vec3 c, float r, float width, SDL_Color col) {
+    const int n = 32;
+    for (int i = 0; i < n; ++i) {
+        float a0 = 2 * eng::kPi * static_cast<float>(i) / n,
+              a1 = 2 * eng::kPi * static_cast<float>(i + 1) / n;
+        Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+        Vec3 q[4] = {c + d0 * r, c + d1 * r, c + d1 * (r - width), c + d0 * (r - width)};
+        WorldPolygon(cam, q, 4, col);
+    }
 }
 
 void WorldPainter::FlatGlow(const Projector& cam, Vec3 c, float r, SDL_Color col) {
@@ -272,7 +375,7 @@ void WorldPainter::Ball(const Projector& cam, Vec3 c, float r, SDL_Color col) {
     float pr = r * cam.PixelsPerUnit(v.z);
     p_.Circle(s, pr, col);
     if (pr > 3)
-        p_.Circle(s + Vec2{-pr * 0.28f, -pr * 0.3f}, pr * 0.45f, Mix(col, Rgba(255, 255, 255, col.a), 0.25f));
+        p_.Circle(s + Vec2{-pr * 0.28f, -pr * 0.3f}, pr * 0.45f, Mix(col, Rgba(255, 255, 255, col.a), 0.22f));
 }
 
 void WorldPainter::Limb(const Projector& cam, Vec3 a, Vec3 b, float thickness, SDL_Color col) {
@@ -289,8 +392,7 @@ void WorldPainter::Limb(const Projector& cam, Vec3 a, Vec3 b, float thickness, S
 
 void WorldPainter::DrawBlock(const Projector& cam, Vec3 c, Vec3 h, float yaw, SDL_Color top, SDL_Color side) {
     Vec3 ax = Flat(yaw + 90) * h.x, az = Flat(yaw) * h.z;
-    float y0 = c.y - h.y, y1 = c.y + h.y;
-    if (y0 < 0 && y1 > 0) y0 = 0;
+    float y0 = std::max(0.f, c.y - h.y), y1 = c.y + h.y;
     Vec3 base{c.x, 0, c.z};
     const Vec3 corner[4] = {base - ax - az, base + ax - az, base + ax + az, base - ax + az};
     const Vec3 normals[4] = {-Flat(yaw), Flat(yaw + 90), Flat(yaw), -Flat(yaw + 90)};
@@ -310,251 +412,417 @@ void WorldPainter::DrawBlock(const Projector& cam, Vec3 c, Vec3 h, float yaw, SD
 }
 
 void WorldPainter::DrawFloor(const Projector& cam) {
-    Vec2 lo = floorMin_, hi = floorMax_;
-    // What of the floor the window can see: the floor points under its corners (and near the camera).
+    // What of the floor the window can see: the floor points under its corners.
     Vec2 vlo{1e9f, 1e9f}, vhi{-1e9f, -1e9f};
     bool any = false;
-    const Vec2 corners[4] = {{0, 0},
-                             {static_cast<float>(cam.width()), 0},
-                             {0, static_cast<float>(cam.height())},
-                             {static_cast<float>(cam.width()), static_cast<float>(cam.height())}};
-    for (const Vec2& c : corners) {
+    const float w = static_cast<float>(cam.width()), h = static_cast<float>(cam.height());
+    for (Vec2 c : {Vec2{0, 0}, Vec2{w, 0}, Vec2{0, h}, Vec2{w, h}, Vec2{w / 2, 0}}) {
         Vec3 f;
         if (cam.WindowToFloor(c, f)) {
             vlo = {std::min(vlo.x, f.x), std::min(vlo.y, f.z)};
             vhi = {std::max(vhi.x, f.x), std::max(vhi.y, f.z)};
             any = true;
         } else {
-            // The top of the window looks above the horizon: assume a long way ahead.
-            vhi.y = std::max(vhi.y, cam.position().z + 200);
+            vhi.y = std::max(vhi.y, cam.position().z + 200);  // above the horizon: far ahead
         }
     }
     if (!any) return;
-    if (!haveFloor_) {
-        lo = vlo;
-        hi = vhi;
-    }
+    Vec2 lo = haveFloor_ ? floorMin_ : vlo, hi = haveFloor_ ? floorMax_ : vhi;
     lo = {std::max(lo.x, vlo.x - tile_), std::max(lo.y, vlo.y - tile_)};
     hi = {std::min(hi.x, vhi.x + tile_), std::min(hi.y, vhi.y + tile_)};
     if (lo.x >= hi.x || lo.y >= hi.y) return;
-    Vec2 fl =
-        haveFloor_ ? floorMin_ : Vec2{std::floor(lo.x / tile_) * tile_, std::floor(lo.y / tile_) * tile_};
+    Vec2 origin = haveFloor_ ? floorMin_ : Vec2{0, 0};
     Vec3 base[4] = {{lo.x, 0, lo.y}, {hi.x, 0, lo.y}, {hi.x, 0, hi.y}, {lo.x, 0, hi.y}};
-    WorldPolygon(cam, base, 4, floorA_.accent);
-    int i0 = static_cast<int>(std::floor((lo.x - fl.x) / tile_)),
-        i1 = static_cast<int>(std::ceil((hi.x - fl.x) / tile_));
-    int j0 = static_cast<int>(std::floor((lo.y - fl.y) / tile_)),
-        j1 = static_cast<int>(std::ceil((hi.y - fl.y) / tile_));
-    if ((i1 - i0) * (j1 - j0) > 4000) return;
-    const float gap = tile_ * 0.035f;
+    WorldPolygon(cam, base, 4, grout_);
+    int i0 = static_cast<int>(std::floor((lo.x - origin.x) / tile_)),
+        i1 = static_cast<int>(std::ceil((hi.x - origin.x) / tile_));
+    int j0 = static_cast<int>(std::floor((lo.y - origin.y) / tile_)),
+        j1 = static_cast<int>(std::ceil((hi.y - origin.y) / tile_));
+    if (static_cast<long>(i1 - i0) * (j1 - j0) > 4000) return;
+    const float gap = tile_ * 0.03f;
     for (int j = j0; j < j1; ++j)
         for (int i = i0; i < i1; ++i) {
-            float x0 = std::max(lo.x, fl.x + static_cast<float>(i) * tile_ + gap);
-            float x1 = std::min(hi.x, fl.x + static_cast<float>(i + 1) * tile_ - gap);
-            float z0 = std::max(lo.y, fl.y + static_cast<float>(j) * tile_ + gap);
-            float z1 = std::min(hi.y, fl.y + static_cast<float>(j + 1) * tile_ - gap);
+            float x0 = std::max(lo.x, origin.x + static_cast<float>(i) * tile_ + gap);
+            float x1 = std::min(hi.x, origin.x + static_cast<float>(i + 1) * tile_ - gap);
+            float z0 = std::max(lo.y, origin.y + static_cast<float>(j) * tile_ + gap);
+            float z1 = std::min(hi.y, origin.y + static_cast<float>(j + 1) * tile_ - gap);
             if (x0 >= x1 || z0 >= z1) continue;
             // A little unevenness per tile keeps the floor from looking like a chessboard.
-            unsigned h = static_cast<unsigned>(i * 73856093) ^ static_cast<unsigned>(j * 19349663);
-            float wobble = 0.94f + static_cast<float>(h % 13) / 100.f;
-            SDL_Color c = Shade(((i + j) & 1) ? floorA_.body : floorB_.body, wobble);
+            unsigned hsh = static_cast<unsigned>(i * 73856093) ^ static_cast<unsigned>(j * 19349663);
+            float wobble = 0.95f + static_cast<float>(hsh % 11) / 100.f;
+            SDL_Color c = Shade(((i + j) & 1) ? tileA_ : tileB_, wobble);
             Vec3 q[4] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
             WorldPolygon(cam, q, 4, c);
         }
 }
 
-void WorldPainter::DrawRig(const Projector& cam, eng::GameObject& go, const Look& look) {
+void WorldPainter::DrawRig(const Projector& cam, eng::GameObject& go, const Look& look, bool alive,
+                           float fall) {
     const eng::Transform& t = go.transform();
-    Vec3 p = t.position();
-    float s = look.scale * t.lossyScale().y;
+    const std::string& shape = look.shape;
+    const bool hero = shape == "hero", heavy = shape == "heavy" || shape == "boss";
+    float s = look.scale;
+    if (!hero)
+        if (eng::Transform* model = t.Find("Model")) s *= model->localScale.y;
     float yaw = t.rotation().Yaw();
-    Vec3 f = Flat(yaw), r = Flat(yaw + 90);
     Vec3 vel;
     if (auto* rb = go.GetComponent<eng::Rigidbody>()) vel = rb->velocity();
     if (auto* ag = go.GetComponent<eng::NavMeshAgent>(); ag && vel.SqrLength() < 1e-4f) vel = ag->velocity();
-    float speed = std::min(1.f, vel.XZ().Length() / 3.f);
-    float phase = eng::Time::time() * (look.shape == "runner" ? 14.f : 9.f) + Hash01(&go) * 6.28f;
-    float swing = std::sin(phase) * 0.22f * s * speed;
-    const bool hero = look.shape == "hero";
-    const bool heavy = look.shape == "heavy" || look.shape == "boss";
-    float wide = heavy ? 1.35f : look.shape == "runner" ? 0.85f : 1.f;
-    Vec3 lean = f * (look.shape == "runner" ? 0.18f * s : 0);
+    float speed = alive ? std::min(1.f, vel.XZ().Length() / 3.f) : 0;
+    float phase = eng::Time::time() * (shape == "runner" ? 14.f : 9.f) + Hash01(&go) * 6.28f;
+    float swing = std::sin(phase) * 0.22f * speed;
+    float wide = heavy ? 1.3f : shape == "runner" ? 0.85f : 1.f;
+    float lean = shape == "runner" ? 0.2f : heavy ? 0.06f : 0.f;
+    // A death tips the rig over backwards about its feet.
+    float a = (alive ? 0 : fall) * 84.f * eng::kDeg2Rad;
+    Vec3 f0 = Flat(yaw);
+    Pose pose;
+    pose.right = Flat(yaw + 90) * s;
+    pose.up = (Vec3{0, 1, 0} * std::cos(a) - f0 * std::sin(a)) * s;
+    pose.forward = (f0 * std::cos(a) + Vec3{0, 1, 0} * std::sin(a)) * s;
+    pose.at = t.position() + Vec3{0, alive ? 0 : 0.16f * fall * s, 0};
+    auto above = [](Vec3 p) { return p.y > 0.01f; };
 
-    // Legs, then the body, then arms, head: near-to-far inside one small rig does not matter much.
-    SDL_Color legs = look.accent;
-    for (int side = -1; side <= 1; side += 2) {
-        Vec3 hip = p + r * (0.14f * s * wide * static_cast<float>(side)) + Vec3{0, 0.78f * s, 0};
-        Vec3 foot = p + r * (0.16f * s * wide * static_cast<float>(side)) +
-                    f * (swing * static_cast<float>(side)) + Vec3{0, 0.05f * s, 0};
-        if (hip.y > 0) Limb(cam, foot, hip, 0.17f * s * wide, legs);
+    SDL_Color body = look.body, skin = look.skin, legs = look.accent;
+    SDL_Color hat{0, 0, 0, 0};
+    if (!hero)
+        if (eng::Transform* model = t.Find("Model"))
+            for (eng::Transform* part : model->children()) {
+                if (!part->gameObject().activeSelf()) continue;
+                auto it = skins_.find(part->gameObject().name);
+                if (it == skins_.end()) continue;
+                if (part->gameObject().name.rfind("Body", 0) == 0)
+                    body = it->second;
+                else
+                    hat = it->second;
+            }
+    if (!alive) {
+        body = Shade(body, 0.75f);
+        skin = Shade(skin, 0.75f);
     }
-    SDL_Color body = look.body;
-    Vec3 waist = p + Vec3{0, 0.82f * s, 0}, chest = p + Vec3{0, 1.32f * s, 0} + lean;
-    if (chest.y > 0) Limb(cam, waist, chest, 0.5f * s * wide, Shade(body, 0.85f));
-    if (chest.y > 0) FlatEllipse(cam, chest, 0.3f * s * wide, 0.2f * s * wide, yaw, body);
-    SDL_Color arm = hero ? Shade(body, 0.9f) : look.skin;
-    for (int side = -1; side <= 1; side += 2) {
-        Vec3 shoulder = chest + r * (0.3f * s * wide * static_cast<float>(side));
-        Vec3 hand = hero ? chest + r * (0.08f * s * static_cast<float>(side)) + f * (0.42f * s) -
-                               Vec3{0, 0.12f * s, 0}
-                         : shoulder + f * (0.62f * s) + Vec3{0, 0.02f * s * static_cast<float>(side), 0} +
-                               r * (std::sin(phase + static_cast<float>(side)) * 0.04f * s);
-        if (shoulder.y > 0) Limb(cam, shoulder, hand, 0.13f * s * wide, arm);
+    // Parts facing away from the camera are drawn before the torso, the rest after.
+    bool away = Vec3::Dot(f0, cam.rotation() * Vec3::Forward()) > 0;
+    for (float side : {-1.f, 1.f}) {
+        Vec3 hip = pose.P(0.14f * wide * side, 0.78f, 0),
+             foot = pose.P(0.16f * wide * side, 0.05f, swing * side);
+        if (above(hip)) Limb(cam, foot, hip, 0.17f * wide, legs);
     }
-    if (hero) {
-        Vec3 grip = chest + f * (0.42f * s) - Vec3{0, 0.1f * s, 0};
-        Limb(cam, grip - f * (0.1f * s), grip + f * (0.62f * s), 0.09f * s, Rgba(38, 40, 46));
-    }
-    if (look.shape == "shield") {
-        Vec3 c = p + f * (0.55f * s) + Vec3{0, 0.8f * s, 0};
-        DrawBlock(cam, c, {0.48f * s, 0.62f * s, 0.05f * s}, yaw, Rgba(150, 156, 166), Rgba(110, 116, 126));
-    }
-    Vec3 head = chest + Vec3{0, 0.34f * s, 0} + lean;
-    if (head.y > 0) {
-        Ball(cam, head, 0.19f * s * (heavy ? 1.1f : 1.f), look.skin);
-        if (hero) Ball(cam, head + Vec3{0, 0.08f * s, 0} - f * (0.05f * s), 0.16f * s, Shade(body, 0.55f));
-        if (look.shape == "boss" || look.shape == "spitter") {
-            SDL_Color eye = look.shape == "boss" ? Rgba(255, 60, 40) : Rgba(160, 255, 90);
-            for (int side = -1; side <= 1; side += 2)
-                Ball(cam, head + f * (0.16f * s) + r * (0.07f * s * static_cast<float>(side)), 0.04f * s,
-                     eye);
+    auto arms = [&] {
+        if (hero) {
+            Vec3 grip = pose.P(0.06f, 1.18f, 0.42f);
+            for (float side : {-1.f, 1.f})
+                Limb(cam, pose.P(0.3f * side, 1.3f, 0), pose.P(0.07f * side, 1.17f, 0.4f), 0.13f,
+                     Shade(body, 0.9f));
+            std::string weapon = "automat";
+            if (auto* pc = go.GetComponent<PlayerControls>()) weapon = pc->GetShotType();
+            float len = weapon == "snipe"     ? 1.0f
+                        : weapon == "shotgun" ? 0.6f
+                        : weapon == "pistol"  ? 0.28f
+                                              : 0.7f;
+            float thick = weapon == "shotgun" ? 0.12f : weapon == "snipe" ? 0.07f : 0.09f;
+            Vec3 muzzle = grip + pose.forward * len;
+            Limb(cam, grip - pose.forward * (weapon == "pistol" ? 0 : 0.12f), muzzle, thick * s,
+                 Rgba(34, 36, 42));
+            if (weapon == "snipe")
+                Ball(cam, grip + pose.forward * 0.3f + pose.up * 0.08f, 0.05f * s, Rgba(60, 64, 74));
+            if (weapon == "automat")
+                Limb(cam, grip + pose.forward * 0.18f, grip + pose.forward * 0.22f - pose.up * 0.16f,
+                     0.06f * s, Rgba(34, 36, 42));
+            return;
         }
+        for (float side : {-1.f, 1.f}) {
+            Vec3 shoulder = pose.P(0.3f * wide * side, 1.3f, lean);
+            Vec3 hand = pose.P((0.3f * wide - 0.05f) * side + std::sin(phase + side) * 0.04f,
+                               1.28f + 0.03f * side, lean + 0.62f);
+            if (above(shoulder)) Limb(cam, shoulder, hand, 0.13f * wide, skin);
+        }
+        if (shape == "shield") {
+            Vec3 c = pose.P(0, 0.85f, 0.6f);
+            if (alive)
+                DrawBlock(cam, c, Vec3{0.5f, 0.62f, 0.05f} * s, yaw, Rgba(160, 166, 176),
+                          Rgba(112, 118, 128));
+        }
+    };
+    if (away) arms();
+    Vec3 waist = pose.P(0, 0.82f, 0), chest = pose.P(0, 1.32f, lean);
+    if (above(chest)) {
+        Limb(cam, waist, chest, 0.5f * wide, Shade(body, 0.86f));
+        Limb(cam, pose.P(-0.22f * wide, 1.34f, lean), pose.P(0.22f * wide, 1.34f, lean), 0.36f * wide, body);
     }
+    if (!away) arms();
+    Vec3 head = pose.P(0, 1.68f, lean * 1.6f);
+    if (!above(head)) return;
+    float hr = 0.19f * (heavy ? 1.1f : 1.f);
+    if (hat.a && hat.r + hat.g + hat.b < 200)
+        Ball(cam, pose.P(0, 1.7f, lean * 1.6f - 0.04f), hr * 1.25f * s, hat);  // hood
+    Ball(cam, head, hr * s, skin);
+    if (hero)
+        Ball(cam, pose.P(0, 1.75f, -0.05f), 0.165f * s, Shade(body, 0.5f));
+    else if (hat.a && hat.r + hat.g + hat.b >= 200)
+        Ball(cam, pose.P(0, 1.8f, lean * 1.6f), hr * 0.8f * s, hat);  // cap
+    if (shape == "boss" || shape == "spitter" || shape == "runner") {
+        SDL_Color eye = shape == "spitter" ? Rgba(170, 255, 90) : Rgba(255, 70, 40);
+        for (float side : {-1.f, 1.f})
+            Ball(cam, pose.P(0.07f * side, 1.7f, lean * 1.6f + 0.16f), 0.035f * s, eye);
+    }
+    if (hero && alive)
+        if (auto* pc = go.GetComponent<PlayerControls>();
+            pc && pc->playerShield && pc->playerShield->activeInHierarchy()) {
+            float pulse = 0.5f + 0.5f * std::sin(eng::Time::time() * 6);
+            Ball(cam, pose.P(0, 1.0f, 0), 1.05f, Rgba(90, 190, 255, static_cast<Uint8>(50 + 30 * pulse)));
+        }
 }
 
 void WorldPainter::DrawEffect(const Projector& cam, eng::GameObject& go, const Look& look) {
     Vec3 p = go.transform().position();
-    float s = look.scale * go.transform().lossyScale().x;
+    float s = look.scale;
     auto* ps = go.GetComponent<eng::ParticleSystem>();
-    float t = ps ? ps->playTime() : eng::Time::time();
+    float t = ps ? ps->playTime() : 0;
     float life = ps && ps->duration > 0 ? eng::Clamp01(t / ps->duration) : 0.5f;
+    float seed = Hash01(&go) * 6.28f;
     const std::string& k = look.shape;
+    int n = reduced_ ? 3 : 7;
     if (k == "flash") {
-        if (t > 0.08f && ps && !ps->loop) return;
         Vec2 c;
         if (!cam.ToWindow(p, c)) return;
-        float pr = 0.35f * s * cam.PixelsPerUnit(cam.ToView(p).z);
-        p_.Glow(c, pr * 1.6f, pr * 1.6f, Fade(look.body, 0.8f));
-        p_.Circle(c, pr * 0.45f, Rgba(255, 250, 220));
+        float pr = 0.32f * s * cam.PixelsPerUnit(cam.ToView(p).z);
+        if (!reduced_) p_.Glow(c, pr * 1.8f, pr * 1.8f, Fade(look.body, 0.85f));
+        p_.Circle(c, pr * 0.5f, Rgba(255, 250, 225));
     } else if (k == "explosion") {
         float r = (0.6f + 2.2f * std::sqrt(life)) * s;
         FlatGlow(cam, {p.x, 0.03f, p.z}, r * 1.3f, Fade(look.accent, 1 - life));
         Ball(cam, p + Vec3{0, 0.6f * s, 0}, r * 0.55f, Fade(look.body, 1 - life * 0.9f));
         Ball(cam, p + Vec3{0, 0.7f * s, 0}, r * 0.3f, Fade(Rgba(255, 240, 180), 1 - life));
-    } else if (k == "dust" || k == "smoke") {
-        int puffs = reduced_ ? 3 : 7;
-        for (int i = 0; i < puffs; ++i) {
-            float a = static_cast<float>(i) * 2.4f + Hash01(&go) * 6;
-            float d = (0.3f + life * 1.2f) * s;
-            Vec3 c = p + Vec3{std::cos(a) * d, 0.25f * s + life * 0.4f * s, std::sin(a) * d};
-            Ball(cam, c, (0.3f + 0.4f * life) * s, Fade(look.body, (1 - life) * 0.55f));
+    } else if (k == "dust") {
+        for (int i = 0; i < n; ++i) {
+            float a = static_cast<float>(i) * 2.4f + seed;
+            float d = (0.25f + life * 1.1f) * s;
+            Ball(cam, p + Vec3{std::cos(a) * d, 0.2f + life * 0.3f, std::sin(a) * d},
+                 (0.22f + 0.3f * life) * s, Fade(look.body, (1 - life) * 0.6f));
+        }
+    } else if (k == "heal") {
+        for (int i = 0; i < n; ++i) {
+            float a = static_cast<float>(i) * 2.1f + seed;
+            float rise = std::fmod(life + static_cast<float>(i) * 0.13f, 1.f);
+            Vec3 c = p + Vec3{std::cos(a) * 0.45f, rise * 1.2f, std::sin(a) * 0.45f};
+            Ball(cam, c, 0.08f * s, Fade(look.body, 1 - rise));
+        }
+    } else if (k == "sparks" || k == "splash" || k == "coins") {
+        for (int i = 0; i < n; ++i) {
+            float a = static_cast<float>(i) * 0.9f + seed;
+            float up = k == "coins" ? 1.6f : 0.6f;
+            float d = life * (k == "coins" ? 0.9f : 0.5f);
+            Vec3 c = p + Vec3{std::cos(a) * d, up * life * (1.4f - life) + 0.2f, std::sin(a) * d};
+            Ball(cam, c, (k == "coins" ? 0.09f : 0.06f) * s,
+                 Fade(i % 2 ? look.body : look.accent, 1 - life * 0.8f));
         }
     } else if (k == "lights") {
-        bool on = std::fmod(eng::Time::time(), 0.6f) < 0.3f;
-        Ball(cam, p, 0.12f * s, on ? look.body : Shade(look.body, 0.4f));
-        if (on) FlatGlow(cam, {p.x, 0.03f, p.z}, 0.9f * s, Fade(look.body, 0.5f));
+        bool on = std::fmod(eng::Time::time() + seed, 0.6f) < 0.3f;
+        Ball(cam, p, 0.14f * s, on ? look.body : Shade(look.body, 0.4f));
+        if (on && !reduced_) FlatGlow(cam, {p.x, 0.03f, p.z}, 1.2f * s, Fade(look.body, 0.45f));
+    }
+}
+
+void WorldPainter::DrawFlat(const Projector& cam, eng::GameObject& go, const Look& look) {
+    const eng::Transform& t = go.transform();
+    Vec3 p = t.position();
+    Vec3 sc = t.lossyScale();
+    const std::string& k = look.shape;
+    float now = eng::Time::time();
+    if (k == "portal") {
+        float r = 0.55f * sc.x * look.scale, spin = now * 140;
+        FlatGlow(cam, {p.x, 0.02f, p.z}, r * 1.8f, Fade(look.body, 0.6f));
+        FlatEllipse(cam, {p.x, 0.03f, p.z}, r, r, spin, Fade(look.body, 0.9f));
+        FlatEllipse(cam, {p.x, 0.035f, p.z}, r * 0.7f, r * 0.55f, -spin * 1.5f, Fade(look.accent, 0.95f));
+        FlatEllipse(cam, {p.x, 0.04f, p.z}, r * 0.32f, r * 0.32f, 0, Rgba(18, 6, 28, 235));
+    } else if (k == "smoke") {
+        // A drifting haze over the zone: soft blobs that wander slowly.
+        int n = reduced_ ? 4 : 10;
+        for (int i = 0; i < n; ++i) {
+            float fx = std::sin(static_cast<float>(i) * 12.9898f) * 0.5f,
+                  fz = std::cos(static_cast<float>(i) * 78.233f) * 0.5f;
+            float drift = std::sin(now * 0.3f + static_cast<float>(i)) * 0.08f;
+            Vec3 c{p.x + (fx + drift) * sc.x, 0.6f, p.z + (fz - drift) * sc.z};
+            FlatGlow(cam, c, std::max(sc.x, sc.z) * 0.35f, Fade(look.body, 0.5f));
+        }
+    } else if (k == "pool") {
+        float r = 0.9f * sc.x * look.scale;
+        FlatEllipse(cam, {p.x, 0.02f, p.z}, r, r, 0, Fade(look.body, 0.7f));
+        FlatEllipse(cam, {p.x, 0.025f, p.z}, r * 0.6f, r * 0.5f, now * 20, Fade(look.accent, 0.55f));
     }
 }
 
 void WorldPainter::DrawItem(const Item& it, const Projector& cam) {
     eng::GameObject& go = *it.go;
-    const Look* look = it.look;
-    if (it.order == 1) {
-        bool env = go.tag == "Env";
-        SDL_Color side = look ? look->body : env ? env_.body : wall_.body;
-        SDL_Color top = look ? look->accent : env ? env_.accent : wall_.accent;
-        DrawBlock(cam, it.centre, it.half, it.yaw, top, side);
-        return;
-    }
-    if (!look) return;
-    const std::string& k = look->shape;
-    Vec3 p = go.transform().position();
-    float s = look->scale * go.transform().lossyScale().x;
-    if (IsRig(k)) return DrawRig(cam, go, *look);
-    if (k == "bullet") {
-        Vec3 dir = go.transform().forward();
-        if (auto* rb = go.GetComponent<eng::Rigidbody>(); rb && rb->velocity().SqrLength() > 1e-4f)
-            dir = rb->velocity().Normalized();
-        Vec3 c = p.y < 0.05f ? Vec3{p.x, 1.1f, p.z} : p;
-        Limb(cam, c - dir * (0.45f * s), c, 0.07f * s, Fade(look->body, 0.7f));
-        Limb(cam, c - dir * (0.12f * s), c + dir * (0.05f * s), 0.1f * s, look->skin);
-        return;
-    }
-    if (k == "drop") {
-        float bob = 0.25f + 0.1f * std::sin(eng::Time::time() * 3 + Hash01(&go) * 6);
-        Vec3 c = p + Vec3{0, bob * s, 0};
-        DrawBlock(cam, c, {0.22f * s, 0.16f * s, 0.22f * s}, eng::Time::time() * 60,
-                  Mix(look->body, Rgba(255, 255, 255), 0.35f), look->body);
-        return;
-    }
-    if (k == "pool") {
-        FlatEllipse(cam, {p.x, 0.02f, p.z}, 1.0f * s, 1.0f * s, 0, Fade(look->body, 0.65f));
-        FlatEllipse(cam, {p.x, 0.025f, p.z}, 0.6f * s, 0.55f * s, 30, Fade(look->accent, 0.5f));
-        return;
-    }
-    if (k == "portal") {
-        float spin = eng::Time::time() * 120;
-        FlatEllipse(cam, {p.x, 0.03f, p.z}, 1.0f * s, 1.0f * s, spin, Fade(look->body, 0.85f));
-        FlatEllipse(cam, {p.x, 0.035f, p.z}, 0.65f * s, 0.5f * s, -spin * 1.5f, Fade(look->accent, 0.9f));
-        FlatEllipse(cam, {p.x, 0.04f, p.z}, 0.3f * s, 0.3f * s, 0, Rgba(20, 8, 30, 230));
-        return;
-    }
-    if (k == "marker") {
-        float pulse = 1 + 0.12f * std::sin(eng::Time::time() * 8);
-        Vec3 c{p.x, 0.04f, p.z};
-        for (int i = 0; i < 4; ++i) {
-            float a = 45.f + 90.f * static_cast<float>(i) + eng::Time::time() * 90;
-            Vec3 d = Flat(a);
-            Vec3 tip = c + d * (0.55f * s * pulse), back = c + d * (0.9f * s * pulse);
-            Vec3 side = Flat(a + 90) * (0.16f * s);
-            Vec3 tri[3] = {tip, back + side, back - side};
-            WorldPolygon(cam, tri, 3, look->body);
+    const eng::Transform& t = go.transform();
+    Vec3 p = t.position();
+    float now = eng::Time::time();
+    switch (it.kind) {
+        case Kind::Block: {
+            SDL_Color top = it.top, side = it.side;
+            if (heroShown_ && it.depth < heroDepth_) {
+                // A wall between the camera and the hero would hide the fight: it fades where it covers the
+                // hero.
+                Vec3 ax = Flat(it.yaw + 90) * it.half.x, az = Flat(it.yaw) * it.half.z;
+                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                for (float sx : {-1.f, 1.f})
+                    for (float sz : {-1.f, 1.f})
+                        for (float y : {std::max(0.f, it.centre.y - it.half.y), it.centre.y + it.half.y}) {
+                            Vec2 q;
+                            if (!cam.ToWindow(Vec3{it.centre.x, y, it.centre.z} + ax * sx + az * sz, q))
+                                continue;
+                            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x),
+                            y1 = std::max(y1, q.y);
+                        }
+                if (x0 < heroBox_.x + heroBox_.w && x1 > heroBox_.x && y0 < heroBox_.y + heroBox_.h &&
+                    y1 > heroBox_.y) {
+                    top = Fade(top, 0.35f);
+                    side = Fade(side, 0.35f);
+                }
+            }
+            DrawBlock(cam, it.centre, it.half, it.yaw, top, side);
+            break;
         }
-        return;
+        case Kind::Hero: {
+            auto* pc = go.GetComponent<PlayerControls>();
+            bool alive = !pc || pc->isAlive();
+            DrawRig(cam, go, *it.look, alive, alive ? 0 : FallOf(go));
+            break;
+        }
+        case Kind::Zombie: {
+            auto* e = go.GetComponent<Enemy>();
+            bool alive = !e || e->isAlive();
+            DrawRig(cam, go, *it.look, alive, alive ? 0 : FallOf(go));
+            break;
+        }
+        case Kind::Bullet: {
+            auto* b = go.GetComponent<PlayerBullet>();
+            Vec3 dir = t.forward();
+            if (auto* rb = go.GetComponent<eng::Rigidbody>(); rb && rb->velocity().SqrLength() > 1e-4f)
+                dir = rb->velocity().Normalized();
+            bool enemy = b && b->shooterTag == "Enemy";
+            SDL_Color core = enemy ? Rgba(255, 120, 90) : Rgba(255, 244, 190),
+                      trail = enemy ? Rgba(255, 60, 40, 150) : Rgba(255, 200, 80, 150);
+            Vec3 c = p.y < 0.2f ? Vec3{p.x, 1.2f, p.z} : p;
+            Limb(cam, c - dir * 0.5f, c, 0.06f, trail);
+            Limb(cam, c - dir * 0.12f, c + dir * 0.04f, 0.1f, core);
+            break;
+        }
+        case Kind::Drop: {
+            auto* d = go.GetComponent<DropBoxDrop>();
+            SDL_Color c = d ? GradeColor(d->colorGrade) : Rgba(200, 200, 200);
+            bool parts = d && d->partsModel && d->partsModel->activeSelf() &&
+                         !(d->itemModel && d->itemModel->activeSelf());
+            float bob = d && d->isFalled ? 0.3f + 0.08f * std::sin(now * 3 + Hash01(&go) * 6) : 0.3f;
+            Vec3 at{p.x, std::max(p.y, 0.f) + bob, p.z};
+            float spin = now * 70 + Hash01(&go) * 360;
+            if (parts) {
+                for (int i = 0; i < 6; ++i) {
+                    Vec3 d6 = Flat(spin + 60.f * static_cast<float>(i));
+                    Limb(cam, at, at + d6 * 0.3f, 0.12f, Shade(c, 0.8f));
+                }
+                Ball(cam, at, 0.2f, c);
+                Ball(cam, at + Vec3{0, 0.05f, 0}, 0.08f, Shade(c, 0.5f));
+            } else {
+                DrawBlock(cam, at, {0.24f, 0.18f, 0.24f}, spin, Mix(c, Rgba(255, 255, 255), 0.35f), c);
+                DrawBlock(cam, at + Vec3{0, 0.2f, 0}, {0.26f, 0.03f, 0.26f}, spin, Shade(c, 0.7f),
+                          Shade(c, 0.6f));
+            }
+            break;
+        }
+        case Kind::Medkit: {
+            float spin = now * 70;
+            Vec3 at{p.x, std::max(p.y, 0.f) + 0.3f, p.z};
+            DrawBlock(cam, at, {0.26f, 0.18f, 0.2f}, spin, Rgba(245, 246, 250), Rgba(210, 212, 220));
+            Vec3 top = at + Vec3{0, 0.185f, 0};
+            Vec3 a = Flat(spin + 90), b = Flat(spin);
+            for (int i = 0; i < 2; ++i) {
+                Vec3 u = i ? a : b, v = i ? b : a;
+                Vec3 q[4] = {top + u * 0.17f + v * 0.05f, top + u * 0.17f - v * 0.05f,
+                             top - u * 0.17f - v * 0.05f, top - u * 0.17f + v * 0.05f};
+                WorldPolygon(cam, q, 4, Rgba(225, 60, 52));
+            }
+            break;
+        }
+        case Kind::Effect:
+            DrawEffect(cam, go, *it.look);
+            break;
+        case Kind::Disc:
+            FlatEllipse(cam, {p.x, std::max(p.y, 0.02f), p.z}, it.half.x, it.half.x, 0, Rgba(150, 150, 150));
+            break;
+        default:
+            break;
     }
-    if (k == "flash" || k == "explosion" || k == "dust" || k == "smoke" || k == "lights")
-        return DrawEffect(cam, go, *look);
-    if (k == "gate" || k == "door" || k == "block") return;
-    // Something with a body and no look of its own: a plain puck where it stands.
-    float radius = it.half.x > 0 ? it.half.x : 0.3f;
-    FlatEllipse(cam, {p.x, std::max(p.y, 0.02f), p.z}, radius, radius, 0, look->body);
 }
 
 void WorldPainter::Draw(eng::Scene& scene, const Projector& cam, bool reducedEffects) {
     reduced_ = reducedEffects;
-    items_.clear();
-    decals_.clear();
+    for (auto* list : {&items_, &flats_, &glows_, &shadows_, &lines_}) list->clear();
     canvases_.clear();
     haveFloor_ = false;
-    // The ground beyond the arena.
     float w = static_cast<float>(cam.width()), h = static_cast<float>(cam.height());
-    p_.QuadColors({0, 0}, {w, 0}, {w, h}, {0, h}, Rgba(20, 23, 30), Rgba(20, 23, 30), Rgba(28, 31, 40),
-                  Rgba(28, 31, 40));
+    p_.Rect(0, 0, w, h, outside_);
     for (eng::GameObject* root : scene.RootObjects()) Collect(*root, cam);
     DrawFloor(cam);
-    // Flat things on the floor: shadows and glows first, then pools, portals and markers by depth.
-    for (const Item& d : decals_) {
-        if (d.order != 0) continue;
-        const Look& l = *d.look;
-        Vec3 p = d.go->transform().position();
-        if (IsRig(l.shape)) {
-            float s = l.scale * d.go->transform().lossyScale().y;
-            float lift = std::max(0.f, p.y);
-            FlatEllipse(cam, {p.x, 0.015f, p.z}, 0.42f * s / (1 + lift), 0.42f * s / (1 + lift), 0,
-                        Rgba(0, 0, 0, 85), 16);
-        } else if (l.glow && !reduced_) {
-            float s = l.scale * d.go->transform().lossyScale().x;
-            FlatGlow(cam, {p.x, 0.02f, p.z}, (l.shape == "bullet" ? 0.7f : 1.0f) * s, Fade(l.skin, 0.55f));
+    for (const Item& s : shadows_) {
+        Vec3 p = s.go->transform().position();
+        float r = 0.45f * s.look->scale / (1 + std::max(0.f, p.y));
+        FlatEllipse(cam, {p.x, 0.015f, p.z}, r, r, 0, Rgba(0, 0, 0, 80), 16);
+    }
+    std::sort(flats_.begin(), flats_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    for (const Item& f : flats_) {
+        if (f.look) {
+            DrawFlat(cam, *f.go, *f.look);
+            continue;
+        }
+        // The hero's target: a turning ring of marks under the zombie.
+        Vec3 p = f.go->transform().position();
+        float r = 0.5f * std::max(f.go->transform().lossyScale().x, 0.4f);
+        float spin = eng::Time::time() * 120;
+        FlatRing(cam, {p.x, 0.03f, p.z}, r, r * 0.12f, Rgba(255, 70, 60, 200));
+        for (int i = 0; i < 4; ++i) {
+            Vec3 d = Flat(spin + 90.f * static_cast<float>(i)),
+                 side = Flat(spin + 90.f * static_cast<float>(i) + 90) * (r * 0.16f);
+            Vec3 tri[3] = {Vec3{p.x, 0.035f, p.z} + d * (r * 0.95f),
+                           Vec3{p.x, 0.035f, p.z} + d * (r * 1.35f) + side,
+                           Vec3{p.x, 0.035f, p.z} + d * (r * 1.35f) - side};
+            WorldPolygon(cam, tri, 3, Rgba(255, 90, 70, 230));
         }
     }
-    std::sort(decals_.begin(), decals_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    for (const Item& d : decals_)
-        if (d.order == 5) DrawItem(d, cam);
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-    });
+    if (!reduced_)
+        for (const Item& g : glows_) {
+            Vec3 p = g.go->transform().position();
+            if (g.kind == Kind::Bullet) {
+                auto* b = g.go->GetComponent<PlayerBullet>();
+                bool enemy = b && b->shooterTag == "Enemy";
+                FlatGlow(cam, {p.x, 0.02f, p.z}, 0.8f,
+                         enemy ? Rgba(255, 70, 40, 110) : Rgba(255, 190, 70, 110));
+            } else if (auto* d = g.go->GetComponent<DropBoxDrop>()) {
+                float pulse = 0.75f + 0.25f * std::sin(eng::Time::time() * 4 + Hash01(g.go) * 6);
+                FlatGlow(cam, {p.x, 0.02f, p.z}, 1.1f * pulse, Fade(GradeColor(d->colorGrade), 0.7f));
+            }
+        }
+    heroShown_ = false;
+    for (Item& it : items_) {
+        if (it.kind == Kind::Effect) it.depth = cam.ToView(it.go->transform().position()).z;
+        if (it.kind != Kind::Hero) continue;
+        Vec3 p = it.go->transform().position();
+        Vec2 foot, head;
+        if (cam.ToWindow(p, foot) && cam.ToWindow(p + Vec3{0, 2, 0}, head)) {
+            float half = 0.6f * cam.PixelsPerUnit(it.depth);
+            heroBox_ = {foot.x - half, head.y, 2 * half, foot.y - head.y};
+            heroDepth_ = it.depth;
+            heroShown_ = true;
+        }
+    }
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
     for (const Item& it : items_) DrawItem(it, cam);
-    drawn_ = static_cast<int>(items_.size());
+    for (const Item& l : lines_) {
+        auto* line = l.go->GetComponent<AimingLine>();
+        Limb(cam, line->points[0], line->points[1], line->width * 1.5f, ToSdl(line->color));
+    }
+    drawn_ = static_cast<int>(items_.size() + flats_.size());
     std::sort(canvases_.begin(), canvases_.end(), [&](eng::Canvas* a, eng::Canvas* b) {
         return cam.ToView(a->transform().position()).z > cam.ToView(b->transform().position()).z;
     });

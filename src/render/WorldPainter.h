@@ -1,12 +1,15 @@
 #pragma once
 // The battle seen through the camera, in perspective: the floor with its tiles, walls and props as solid
-// blocks whose camera-facing sides show, actors as small rigs (legs, body, arms, head) turned the way
-// they face, bullets with their glow on the floor, drops, pools, effects, and the world-space canvases
-// (health bars, damage numbers, labels) over them. What an object looks like comes from
-// content/render/looks.json, matched by tag and name, so a new zombie kind is a line of data.
-// Everything upright is sorted far to near (long walls in short pieces) and drawn back to front.
+// blocks whose camera-facing sides show, the gate with its swinging doors, the hero and each zombie kind
+// as a small rig (legs, body, arms, head, weapon) turned the way it faces and falling when it dies, the
+// target marker, bullets with their glow on the floor, drops glowing in their grade's colour, pools,
+// portals, smoke, effects, and the world-space canvases (health bars, damage numbers, labels) over them.
+// Colours and shapes come from content/render/looks.json and the kinds' looks in content/enemies.json, so
+// a new zombie kind is data. Everything upright is sorted far to near (long walls in short pieces) and
+// drawn back to front.
 #include <SDL.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,20 +25,17 @@ class Scene;
 
 class UiPainter;
 
-/// How one kind of object is drawn.
+/// How one kind of thing is drawn.
 struct Look {
-    std::string id;
-    /// "hero", "walker", "runner", "heavy", "shield", "spitter", "boss", "bullet", "drop", "pool", "portal",
-    /// "explosion", "flash", "dust", "smoke", "marker", "block", "gate", "door", "hidden", "disc".
-    std::string shape = "disc";
+    /// Rigs: "hero", "walker", "runner", "heavy", "shield", "spitter", "boss". Effects: "flash", "heal",
+    /// "dust", "sparks", "splash", "lights", "coins", "explosion", "portal", "smoke", "pool". "hidden" draws
+    /// nothing.
+    std::string shape = "walker";
     SDL_Color body{120, 120, 120, 255};
     SDL_Color skin{200, 180, 150, 255};
     SDL_Color accent{40, 40, 40, 255};
     float scale = 1;
-    /// Ground glow under it (bullets, drops, portals).
-    bool glow = false;
-    // Matching: tag (exact, empty = any), words the lower-cased name contains (any of them).
-    std::string tag;
+    /// Words the lower-cased object name contains (any of them).
     std::vector<std::string> words;
 };
 
@@ -45,37 +45,51 @@ public:
 
     void Draw(eng::Scene& scene, const Projector& cam, bool reducedEffects);
 
-    /// The look of an object (the first rule whose tag and words match it), or null for none.
-    const Look* LookFor(const eng::GameObject& go) const;
-    /// Objects drawn in the last frame.
+    /// The kind look of a zombie by its name, the effect look of a particle object by its name.
+    const Look* KindLook(const std::string& name) const;
+    const Look* EffectLook(const std::string& name) const;
+    /// Things drawn in the last frame.
     int drawnLastFrame() const { return drawn_; }
 
-    /// Colours of the grade names ("gray" ... "orange"), for drops and labels.
+    /// Colours of the grade names ("gray" ... "orange").
     static SDL_Color GradeColor(const std::string& grade);
 
 private:
+    enum class Kind { Block, Hero, Zombie, Bullet, Drop, Medkit, Effect, Flat, Gate, Line, Disc };
     struct Item {
         float depth;
-        int order;  // 0 shadow or glow, 1 block piece, 2 actor, 3 other upright, 5 flat on the floor
+        Kind kind;
         eng::GameObject* go;
         const Look* look;
-        // Wall pieces: centre, half extents and turn.
-        eng::Vec3 centre, half;
-        float yaw;
+        // Block pieces: centre, half extents, turn and colours.
+        eng::Vec3 centre{}, half{};
+        float yaw = 0;
+        SDL_Color top{}, side{};
+    };
+    void AddBlock(eng::GameObject& go, const Projector& cam, eng::Vec3 c, eng::Vec3 half, float yaw,
+                  SDL_Color top, SDL_Color side);
+    /// Where a rig's local point (x right, y up, z forward, in metres) lands in the world.
+    struct Pose {
+        eng::Vec3 at, right, up, forward;
+        eng::Vec3 P(float x, float y, float z) const { return at + right * x + up * y + forward * z; }
     };
     void LoadLooks();
     void Collect(eng::GameObject& go, const Projector& cam);
+    void CollectAttached(eng::GameObject& go);
     void DrawFloor(const Projector& cam);
     void DrawItem(const Item& it, const Projector& cam);
     void DrawBlock(const Projector& cam, eng::Vec3 c, eng::Vec3 half, float yaw, SDL_Color top,
                    SDL_Color side);
-    void DrawRig(const Projector& cam, eng::GameObject& go, const Look& look);
+    void DrawRig(const Projector& cam, eng::GameObject& go, const Look& look, bool alive, float fall);
+    void CollectGate(eng::GameObject& go, const Projector& cam);
     void DrawEffect(const Projector& cam, eng::GameObject& go, const Look& look);
+    void DrawFlat(const Projector& cam, eng::GameObject& go, const Look& look);
     /// A polygon given in world space, clipped at the near plane.
     void WorldPolygon(const Projector& cam, const eng::Vec3* pts, int n, SDL_Color c);
-    /// A flat ellipse on a horizontal plane at height y.
+    /// A flat ellipse on a horizontal plane at height c.y.
     void FlatEllipse(const Projector& cam, eng::Vec3 c, float rx, float rz, float yaw, SDL_Color col,
                      int seg = 0);
+    void FlatRing(const Projector& cam, eng::Vec3 c, float r, float width, SDL_Color col);
     void FlatGlow(const Projector& cam, eng::Vec3 c, float r, SDL_Color col);
     /// A ball: a circle at the projected centre with the projected radius, lit from above.
     void Ball(const Projector& cam, eng::Vec3 c, float r, SDL_Color col);
@@ -84,17 +98,24 @@ private:
 
     Painter& p_;
     UiPainter& ui_;
-    std::vector<Look> looks_;
-    Look wall_, env_, floorA_, floorB_;
+    std::vector<Look> kinds_, effects_;
+    Look hero_, fallbackKind_;
+    std::map<std::string, SDL_Color> skins_;
+    SDL_Color wallSide_{86, 94, 112, 255}, wallTop_{120, 130, 150, 255};
+    SDL_Color envSide_{110, 92, 70, 255}, envTop_{146, 124, 96, 255};
+    SDL_Color tileA_{58, 64, 76, 255}, tileB_{52, 58, 69, 255}, grout_{40, 44, 53, 255};
+    SDL_Color outside_{20, 23, 30, 255};
     float tile_ = 2;
-    std::vector<Item> items_;
+    std::vector<Item> items_, flats_, glows_, shadows_, lines_;
     std::vector<eng::Canvas*> canvases_;
-    std::vector<Item> decals_;
-    // Floor extent found in the scene (the "Floor" object, else the walls' bounds).
     bool haveFloor_ = false;
     eng::Vec2 floorMin_, floorMax_;
     bool reduced_ = false;
     int drawn_ = 0;
+    // Where the hero is on the screen: walls in front of it are drawn see-through.
+    bool heroShown_ = false;
+    float heroDepth_ = 0;
+    SDL_FRect heroBox_{};
     std::vector<eng::Vec3> clipIn_, clipOut_;
     std::vector<eng::Vec2> screen_;
 };
