@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "battle/BattleConsole.h"
+#include "battle/SceneDirector.h"
 #include "content/Bot.h"
 #include "content/LevelScenes.h"
 #include "data/DataConsole.h"
@@ -8,6 +9,9 @@
 #include "engine/Engine.h"
 #include "enemies/EnemiesConsole.h"
 #include "engine/UiConsole.h"
+#include "persistence/InitScript.h"
+#include "persistence/PersistenceConsole.h"
+#include "persistence/PersistenceScenes.h"
 #include "progression/ProgressionConsole.h"
 #include "services/ServicesConsole.h"
 #include "ui/UiConsole.h"
@@ -19,6 +23,7 @@ void RegisterAllConsoleClasses(eng::Console& c) {
     RegisterDataConsole(c);
     RegisterProgressionConsole(c);
     RegisterServicesConsole(c);
+    RegisterPersistenceConsole(c);
     RegisterBattleConsole(c);
     RegisterEnemiesConsole(c);
     RegisterBotConsole(c);
@@ -26,6 +31,13 @@ void RegisterAllConsoleClasses(eng::Console& c) {
 }
 
 void RegisterAllScenes(eng::Engine& e, bool headless) {
-    (void)headless;
+    RegisterPersistenceScenes(e);
+    // The start scene sends a new player into the campaign; the battle layer sits above it.
+    InitScript::playCampaign = [](int chapter, const std::string& difficulty) {
+        SceneDirector::PlayCampaign(chapter, difficulty, "");
+    };
+    // Headless there is nobody to choose what happens to a record that cannot be read.
+    if (headless && InitScript::unreadablePolicy == InitScript::UnreadablePolicy::Ask)
+        InitScript::unreadablePolicy = InitScript::UnreadablePolicy::Fail;
     RegisterLevelScenes(e);
 }

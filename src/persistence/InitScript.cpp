@@ -39,6 +39,20 @@ bool HasGoodBackup() {
 
 }  // namespace
 
+bool InitScript::ParsePolicy(const std::string& text, UnreadablePolicy& out) {
+    static const std::pair<const char*, UnreadablePolicy> kNames[] = {
+        {"ask", UnreadablePolicy::Ask},
+        {"fail", UnreadablePolicy::Fail},
+        {"restore", UnreadablePolicy::RestoreBackup},
+        {"new", UnreadablePolicy::NewGame}};
+    for (const auto& [name, policy] : kNames)
+        if (text == name) {
+            out = policy;
+            return true;
+        }
+    return false;
+}
+
 InitScript* InitScript::Current() {
     eng::Engine* e = eng::Engine::TryGet();
     return e ? e->scene().FindObjectOfType<InitScript>(true) : nullptr;

@@ -38,6 +38,8 @@ public:
         NewGame,        ///< start a new game; the unreadable copy stays
     };
     static constexpr int kExitUnreadableSave = 4;
+    /// "ask", "fail", "restore" or "new" (the command line's choice); false for anything else.
+    static bool ParsePolicy(const std::string& text, UnreadablePolicy& out);
 
     eng::Ref<eng::GameObject> consentPopup;
     eng::Ref<eng::GameObject> consentPopupBlack;

@@ -10,6 +10,7 @@
 #include "persistence/SaveProgress.h"
 #include "persistence/StartScreen.h"
 #include "progression/PlayerStats.h"
+#include "services/ServiceObjects.h"
 
 namespace {
 std::vector<std::function<void(eng::Scene&)>>& Builders() {
@@ -24,6 +25,7 @@ void AddStartSceneBuilder(std::function<void(eng::Scene&)> builder) {
 
 void BuildStartScene(eng::Scene& s) {
     if (!ItemDatabase::Instance) ItemDatabase::Create(s);
+    CreateServiceObjects(s);
     for (auto& b : Builders()) b(s);
     // Saving on quit is wanted wherever the player quits, so it outlives the start scene (once).
     if (!s.FindObjectOfType<SaveProgress>(true)) {

@@ -12,8 +12,8 @@ class Scene;
 inline constexpr const char* kStartSceneName = "Init";
 
 /// Loads the persistence settings, hands the tamper-evident store to the player model and registers the
-/// start scene: the catalogue, the other subsystems' start-scene objects, InitScript with the
-/// save-on-quit component, and the start screen's popups.
+/// start scene: the catalogue, the service objects, the other subsystems' start-scene objects, InitScript
+/// with the save-on-quit component, and the start screen's popups.
 void RegisterPersistenceScenes(eng::Engine& e);
 
 /// Adds something the start scene must hold (the services' persistent objects); builders run in the
