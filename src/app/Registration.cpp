@@ -12,8 +12,10 @@
 #include "persistence/InitScript.h"
 #include "persistence/PersistenceConsole.h"
 #include "persistence/PersistenceScenes.h"
+#include "persistence/PlayerProgress.h"
 #include "progression/ProgressionConsole.h"
 #include "services/ServicesConsole.h"
+#include "ui/menu/CanvasHelper.h"
 #include "ui/UiConsole.h"
 
 // Each subsystem declares its registration functions in its own header and calls them here, one line each.
@@ -36,6 +38,15 @@ void RegisterAllScenes(eng::Engine& e, bool headless) {
     InitScript::playCampaign = [](int chapter, const std::string& difficulty) {
         SceneDirector::PlayCampaign(chapter, difficulty, "");
     };
+    // A save that failed says so on whatever canvas is up (the reason is in the log); subscribed once.
+    static const bool saveFailedShown = [] {
+        PlayerProgress::SaveFailed.Subscribe([](const std::string& message) {
+            if (eng::Engine* engine = eng::Engine::TryGet())
+                if (auto* helper = engine->scene().FindObjectOfType<CanvasHelper>()) helper->SimpleMessage(message);
+        });
+        return true;
+    }();
+    (void)saveFailedShown;
     // Headless there is nobody to choose what happens to a record that cannot be read.
     if (headless && InitScript::unreadablePolicy == InitScript::UnreadablePolicy::Ask)
         InitScript::unreadablePolicy = InitScript::UnreadablePolicy::Fail;
