@@ -5,9 +5,9 @@
 #include "content/Bot.h"
 #include "content/LevelScenes.h"
 #include "data/DataConsole.h"
+#include "enemies/EnemiesConsole.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
-#include "enemies/EnemiesConsole.h"
 #include "engine/UiConsole.h"
 #include "persistence/InitScript.h"
 #include "persistence/PersistenceConsole.h"
@@ -15,8 +15,8 @@
 #include "persistence/PlayerProgress.h"
 #include "progression/ProgressionConsole.h"
 #include "services/ServicesConsole.h"
-#include "ui/menu/CanvasHelper.h"
 #include "ui/UiConsole.h"
+#include "ui/menu/CanvasHelper.h"
 
 // Each subsystem declares its registration functions in its own header and calls them here, one line each.
 
@@ -42,7 +42,8 @@ void RegisterAllScenes(eng::Engine& e, bool headless) {
     static const bool saveFailedShown = [] {
         PlayerProgress::SaveFailed.Subscribe([](const std::string& message) {
             if (eng::Engine* engine = eng::Engine::TryGet())
-                if (auto* helper = engine->scene().FindObjectOfType<CanvasHelper>()) helper->SimpleMessage(message);
+                if (auto* helper = engine->scene().FindObjectOfType<CanvasHelper>())
+                    helper->SimpleMessage(message);
         });
         return true;
     }();
