@@ -28,6 +28,10 @@ Engine::Engine() : scene_(std::make_unique<Scene>("")), previous_(g_engine) {
 }
 
 Engine::~Engine() {
+    // The last scene's components get OnDestroy as on a scene load, while time, calls and tweens still
+    // work: those subscribed to static events must not leave a handler behind for the next engine.
+    for (GameObject* root : scene_->RootObjects()) scene_->Destroy(*root);
+    scene_->CommitDestroys();
     tweens_.Clear();
     scheduler_.Clear();
     scene_.reset();

@@ -63,6 +63,22 @@ TEST_F(EngineTest, StartRunsBeforeFirstUpdateEvenForObjectsCreatedDuringUpdate) 
     EXPECT_EQ(Count("b:Start"), 1);
 }
 
+TEST(EngineLifetime, DroppingTheEngineGivesEveryComponentItsOnDestroy) {
+    // Components unsubscribe from static events there; a handler left behind would outlive its object.
+    g_log.clear();
+    {
+        Engine engine;
+        auto& kept = engine.scene().CreateObject("kept");
+        engine.scene().DontDestroyOnLoad(kept);
+        kept.AddComponent<Probe>("k");
+        auto& child = engine.scene().CreateObject("child", &engine.scene().CreateObject("root").transform());
+        child.AddComponent<Probe>("c");
+        engine.Frame(0.016f);
+    }
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "k:OnDestroy"), 1);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "c:OnDestroy"), 1);
+}
+
 TEST_F(EngineTest, InactiveObjectWakesOnlyWhenActivated) {
     auto& go = scene().CreateObject("x");
     go.SetActive(false);
