@@ -9,14 +9,20 @@
 // them. A Spawner, when the level has one, goes on the director's own object before the director.
 //
 // The follow-up screens ("ShowGameResultsPopup", "StartFortuneWheel", "ShowDeadPopup") are invoked by
-// name after their delays. Until the battle screens exist they close the level with a BattleReport
-// (LevelEndReported), which the headless runner prints.
+// name after their delays. Each opens its popup (when the scene supplies the template) and records a
+// BattleReport (LevelEndReported), which the headless runner prints.
+//
+// Death, revival, lives and the unfinished-campaign record are in SceneDirectorDeath.cpp; the level end,
+// the fortune wheel, the in-battle offers, pause and the rewarded-ad dispatch in SceneDirectorEnd.cpp.
+// The director talks to the popups through the views of BattlePopups.h.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "battle/BattlePopups.h"
+#include "battle/LuckyWheelItem.h"
 #include "data/Level.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -91,6 +97,7 @@ public:
     eng::Template blackBg, healKitDrop, coinsDrop, itemDrop;
     /// Popup templates of the battle screens; a scene without them opens none.
     eng::Template pausePopup, healKitPromoPopup, specialPromoPopup;
+    eng::Template diePopup, resultsPopup, fortunePopup, getPremiumPopup;
 
     // ---- level state ----
     Level currentLevel;
@@ -126,8 +133,19 @@ public:
 
     // ---- death and lives ----
     bool deadPopupActive = false;
+    /// The open death popup.
+    eng::Ref<DeathPopupView> pyd;
+    /// Key of the rewarded ad in progress; empty for none.
     std::string nowShowingAds;
     bool canSaveNotCompletedCampaign = true;
+
+    // ---- level end and offers ----
+    /// The level's gold has been doubled.
+    bool is2xGoldApplied = false;
+    /// The wheel that asked for an ad.
+    eng::Ref<FortunePopupView> currentFortunePopup;
+    /// The results popup that asked for an ad.
+    eng::Ref<ResultsPopupView> currentPopUpGameResults;
 
     // ---- static entry points ----
     /// Starts chapter chapterId + 1 (0-based id) at the first level of the stage holding the next
@@ -156,6 +174,8 @@ public:
     void BeginAgro();
     bool IsMonstersAgred() const { return isMonsterAgred; }
     void PauseGame();
+    /// Removes the dark background and the pause popup and gives the controls back.
+    void UnPauseGame(PausePopupView* popup);
     void UnPauseControls();
     void ActivateAdventuresTimer();
     void InactivateAdventuresTimer();
@@ -199,10 +219,33 @@ public:
     /// The store review request after some campaign levels.
     void RequsetReviews();
 
-    // ---- follow-up screens (report records until the battle screens exist) ----
+    // ---- level end ----
     void ShowGameResultsPopup();
     void StartFortuneWheel();
     void ShowDeadPopup();
+    /// Doubles the level's gold once; returns goldReceived.
+    int ApplyDoubleGoldReward();
+    void StartApplyDoubleRewardAds(ResultsPopupView* pugr);
+    void ApplyDoubleRewardGoldAdsWatched();
+    /// Replays a lost adventures level for an ad.
+    void AdventuresSkipLvlAdsStart();
+    void AdventuresSkipLvlWatched();
+
+    // ---- fortune wheel ----
+    void FortuneAdsTry(FortunePopupView* popUpFurtune);
+    void FortuneFortuneAdsTryWatched();
+    /// A wheel closed: opens the improved wheel after the regular one, or pays and closes the wheel.
+    void FortuneEnded(FortunePopupView* popup);
+    void GetFortuneReward(const LuckyWheelItem& lwItem);
+
+    // ---- start-of-level offers and premium ----
+    void HealKitsPromoAdsStart();
+    void HealKitsPromoGetByCrystals();
+    void HealKitsPromoAdWatched();
+    void MedKitPromotionNo();
+    void SpecialPromotionNo();
+    void RestartWithoutPromo();
+    void ShowGetPremiumPopup(const std::string& popupSource);
 
     /// Game time when this level scene was set up.
     float levelStartTime() const { return levelStartTime_; }
@@ -224,7 +267,12 @@ private:
                              const std::string& itemName);
     void Report(const std::string& screen);
     bool OpenStartOffer(float r);
-    bool OpenPopup(const eng::Template& popup);
+    /// The HUD's popup openers (CanvasPopupHelper), or null.
+    PopupOpener* PopupHelper() const;
+    /// Instantiates a template under the HUD.
+    eng::GameObject& InstantiateUnderHud(const eng::Template& t);
+    /// The dark background under the HUD, or null without its template.
+    eng::GameObject* InstantiateBlack();
     void StartRewardedOffer(const std::string& key, const std::string& place);
     eng::Routine ReviewRoutine();
     bool isPrimary_ = false;
