@@ -26,15 +26,9 @@
 #include "progression/PlayerStats.h"
 #include "services/AnalyticsEvents.h"
 #include "services/GameAdsManager.h"
-#include "services/ReviewService.h"
-#include "services/Services.h"
 
 namespace {
-const char* const kKeyChapter = "not_finished_campaign_chapter_level";
-const char* const kKeyLevel = "not_finished_campaign_level_level";
-const char* const kKeyLives = "not_finished_campaign_lives_left";
 const char* const kKeyHp = "not_finished_campaign_hp";
-const char* const kAdNotReady = "The ad isn\u2019t ready, please wait a little";
 
 std::vector<std::string> Split(const std::string& s, char sep) {
     std::vector<std::string> out;
@@ -303,8 +297,8 @@ void SceneDirector::Start() {
             playMode, sceneStatsArray.size() > 1 ? sceneStatsArray[1] : std::string()));
     }
 
-    // The start-of-level offer. Its popups come with the battle screens; without an offer popup in the
-    // scene none opens, and the fight starts 2 s later either way.
+    // The start-of-level offer (SceneDirectorEnd.cpp); when none opens the fight starts 2 s later, else
+    // the offer's answers start it.
     const float r = eng::Random::Value();
     const bool offerDue = canShowPromo && ((playMode == "adventures" && currentAdventuresLvlProgress == 0) ||
                                            (playMode == "campaign" && r <= 0.5f && lateEnough));
@@ -316,22 +310,6 @@ void SceneDirector::Start() {
     if (playMode == "campaign" && Config::campaignChapterStageNum > 0 &&
         lvlNum % Config::campaignChapterStageNum == 0)
         ResetStatic();
-}
-
-bool SceneDirector::OpenStartOffer(float r) {
-    // Both offers are popups of the battle screens (heal kits for an ad or crystals, the special offer);
-    // a scene without their templates opens neither.
-    if (r <= 0.35f && PlayerStats::healKitsCount <= 0) return OpenPopup(healKitPromoPopup);
-    if (r > 0.35f && r <= 0.5f) return OpenPopup(specialPromoPopup);
-    return false;
-}
-
-bool SceneDirector::OpenPopup(const eng::Template& popup) {
-    if (!popup) return false;
-    eng::Transform* parent = dieMenuCanvas ? &dieMenuCanvas->transform() : nullptr;
-    if (blackBg) currentBlack = &eng::Instantiate(blackBg, parent);
-    eng::Instantiate(popup, parent);
-    return true;
 }
 
 void SceneDirector::OnDestroy() {
@@ -352,19 +330,8 @@ void SceneDirector::Update() {
     }
 }
 
-void SceneDirector::OnApplicationPause(bool paused) {
-    (void)paused;
-    if (playMode == "campaign" && playerControls) SaveNotCompletedCampaign();
-}
-
-void SceneDirector::OnApplicationQuit() {
-    eng::Log::Info("APPLICATION QUIT");
-    PlayerProgress::SaveProgress(true);
-    if (playMode == "campaign" && playerControls) SaveNotCompletedCampaign();
-}
-
 // ---------------------------------------------------------------------------------------------------
-// Agro, pause, timer
+// Agro, controls, timer
 
 void SceneDirector::GoGoAgro() {
     if (isMonsterAgred) return;
@@ -386,15 +353,6 @@ void SceneDirector::BeginAgro() {
         const float d2 = (target->transform().position() - e->transform().position()).SqrLength();
         if (d2 < zm->agroRadius * zm->agroRadius) zm->TriggetAgro(true, false);
     }
-}
-
-void SceneDirector::PauseGame() {
-    eng::Time::setTimeScale(0);
-    if (PlayerControls* p = playerControls.Get()) p->joystickActive = true;
-    if (currentBlack) return;
-    eng::Transform* parent = dieMenuCanvas ? &dieMenuCanvas->transform() : nullptr;
-    if (blackBg) currentBlack = &eng::Instantiate(blackBg, parent);
-    if (pausePopup) eng::Instantiate(pausePopup, parent);
 }
 
 void SceneDirector::UnPauseControls() {
@@ -463,16 +421,6 @@ void SceneDirector::SkipLevel() {
         SkipLvlAdsTry();
         return;
     }
-    levelFinished = true;
-    PlayerStats::SetMaxChapter(ActiveSceneName());
-    PlayerEnteredGate();
-}
-
-void SceneDirector::SkipLvlAdsTry() {
-    StartRewardedOffer("SkipLvl", "fortune_add_loot");
-}
-
-void SceneDirector::SkipLvlAdsWatched() {
     levelFinished = true;
     PlayerStats::SetMaxChapter(ActiveSceneName());
     PlayerEnteredGate();
@@ -712,135 +660,7 @@ void SceneDirector::AddHealthKit() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Death and lives
-
-void SceneDirector::PlayerDead(float popUpTime) {
-    if (deadPopupActive) return;
-    deadPopupActive = true;
-    if (PlayerControls* p = playerControls.Get()) {
-        p->DisableMoving();
-        p->joystickActive = true;
-    }
-    InactivateAdventuresTimer();
-    if (livesLeft <= 0) {
-        DisableNotFinishedCampaignSave();
-        Invoke("ShowGameResultsPopup", popUpTime);
-    } else {
-        Invoke("ShowDeadPopup", popUpTime);
-    }
-    AnalyticsEvents::PlayerDead(playMode, PlayerStats::CalculateChapterInt(currentLevel.name),
-                                currentMobKillSpeedCoeff, currentHealthSpeedCoeff);
-}
-
-void SceneDirector::EndNotFinishedGame() {
-    livesLeft = 0;
-    PlayerDead(0.5f);
-}
-
-void SceneDirector::TryResurrect(const std::string& type) {
-    if (livesLeft <= 0) return;
-    if (type == "ads") {
-        StartRewardedOffer("Resurrect", "battle_resurrect");
-    } else if (type == "crystals") {
-        if (PlayerStats::GetCrystals() < Config::reviveCrystalsCost) return;
-        PlayerStats::SetCrystals(PlayerStats::GetCrystals() - Config::reviveCrystalsCost);
-        UseLiveAndRevive();
-    } else {
-        UseLiveAndRevive();
-    }
-}
-
-void SceneDirector::UseLiveAndRevive() {
-    if (livesLeft <= 0) return;
-    Invoke("ResurrectAction", 1.5f);
-    deadPopupActive = false;
-}
-
-void SceneDirector::ResurrectAction() {
-    livesLeft -= 1;
-    crossSceneHealth = 0;
-    if (PlayerControls* p = playerControls.Get()) {
-        p->Resurrect();
-        p->EnableMoving();
-        p->joystickActive = true;
-    }
-    ActivateAdventuresTimer();
-}
-
-void SceneDirector::PlayerNotResurrected() {
-    DisableNotFinishedCampaignSave();
-    ShowGameResultsPopup();
-}
-
-void SceneDirector::SaveNotCompletedCampaign() {
-    if (!canSaveNotCompletedCampaign) return;
-    if (levelFinished && lvlNum == 30) return;
-    PlayerControls* p = playerControls.Get();
-    if (!p || p->health <= 0) return;
-    const std::string key = sceneStatsArray.empty() ? std::string() : sceneStatsArray[0];
-    PlayerPrefsSafe::SetInt(kKeyChapter, ParseInt(key.size() > 1 ? key.substr(1) : key));
-    PlayerPrefsSafe::SetInt(kKeyLevel, lvlNum);
-    PlayerPrefsSafe::SetInt(kKeyLives, livesLeft);
-    PlayerPrefsSafe::SetInt(kKeyHp, static_cast<int>(p->health));
-}
-
-void SceneDirector::DisableNotFinishedCampaignSave() {
-    canSaveNotCompletedCampaign = false;
-    for (const char* k : {kKeyChapter, kKeyLevel, kKeyLives, kKeyHp}) PlayerPrefsSafe::DeleteKey(k);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Rewarded ads
-
-void SceneDirector::StartRewardedOffer(const std::string& key, const std::string& place) {
-    GameAdsManager* ads = GameAdsManager::Instance;
-    if (!ads || !ads->CanShowRewarded()) {
-        if (BattleHud* h = dieMenuCanvas.Get()) h->SimpleMessage(kAdNotReady);
-        return;
-    }
-    nowShowingAds = key;
-    ads->ShowRewarded();
-    AnalyticsEvents::AdsShow(place);
-}
-
-void SceneDirector::onNonSkippableVideoClosed(bool finished) {
-    const std::string key = nowShowingAds;
-    nowShowingAds.clear();
-    if (!finished) return;
-    // The offers whose popups exist act here; the others come with their screens.
-    if (key == "Resurrect")
-        UseLiveAndRevive();
-    else if (key == "SkipLvl")
-        SkipLvlAdsWatched();
-    else if (key == "AdventuresSkipLvl")
-        RestartLevel();
-}
-
-void SceneDirector::onNonSkippableVideoShowFailed() {
-    nowShowingAds.clear();
-    if (BattleHud* h = dieMenuCanvas.Get()) h->SimpleMessage("Video Show Failed");
-}
-
-void SceneDirector::RequsetReviews() {
-    StartRoutine(ReviewRoutine());
-}
-
-eng::Routine SceneDirector::ReviewRoutine() {
-    // The platform decides whether the rating dialog shows; the game grants nothing for it.
-    std::shared_ptr<ReviewOperation> request = Services::review().RequestReviewFlow();
-    while (!request->IsDone()) co_await eng::WaitFrame{};
-    if (request->Error() != ReviewErrorCode::NoError || !request->GetResult()) {
-        eng::Log::Warn("Review request failed: {}", static_cast<int>(request->Error()));
-        co_return;
-    }
-    std::shared_ptr<ReviewOperation> launch = Services::review().LaunchReviewFlow(*request->GetResult());
-    while (!launch->IsDone()) co_await eng::WaitFrame{};
-    if (launch->Error() != ReviewErrorCode::NoError)
-        eng::Log::Warn("Review launch failed: {}", static_cast<int>(launch->Error()));
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Follow-up screens
+// The headless record of the follow-up screens (the screens themselves: SceneDirectorEnd.cpp)
 
 void SceneDirector::Report(const std::string& screen) {
     BattleReport r;
@@ -858,18 +678,4 @@ void SceneDirector::Report(const std::string& screen) {
     lastReport = r;
     eng::Log::Info("SceneDirector: {} ends {} ({})", screen, r.level, r.won ? "won" : "lost");
     LevelEndReported.Raise(r);
-}
-
-void SceneDirector::ShowGameResultsPopup() {
-    Report("ShowGameResultsPopup");
-}
-void SceneDirector::StartFortuneWheel() {
-    if (PlayerControls* p = playerControls.Get()) {
-        p->DisableMoving();
-        p->joystickActive = true;
-    }
-    Report("StartFortuneWheel");
-}
-void SceneDirector::ShowDeadPopup() {
-    Report("ShowDeadPopup");
 }
