@@ -7,7 +7,6 @@
 #include "engine/Base64.h"
 #include "engine/DateTime.h"
 #include "engine/Log.h"
-#include "engine/Storage.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/DailyRewards.h"
 #include "progression/PlayerStats.h"
@@ -51,7 +50,7 @@ InvItemRef TemplateFor(const ItemDatabase& db, int id) {
 }
 
 eng::DateTime ParsedDate(const std::string& text) {
-    // Validate() has checked every date of the record.
+    // The decoder has checked every date of a stored record.
     return eng::DateTime::Parse(text).value_or(eng::DateTime::MinValue());
 }
 
