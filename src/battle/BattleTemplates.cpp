@@ -113,16 +113,20 @@ eng::ParticleSystem& Effect(eng::GameObject& parent, const std::string& name, en
     return p;
 }
 
-/// A world-space text under a tiny canvas, the way labels and numbers float over the floor.
-eng::Text& WorldText(eng::GameObject& root, float fontSize) {
+/// A world-space text on a tiny canvas, the way labels and numbers float over the floor. Damage numbers
+/// come by the dozen, so theirs sits on the canvas object itself; a drop label keeps its own object,
+/// which its grow-in animation scales.
+eng::Text& WorldText(eng::GameObject& root, float fontSize, bool ownObject) {
     auto& canvas = root.AddComponent<eng::Canvas>();
     canvas.worldSpace = true;
     root.transform().localScale = eng::Vec3::One() / kUnits;
     if (auto* rt = root.GetComponent<eng::RectTransform>()) rt->sizeDelta = {300, 80};
-    eng::GameObject& label = root.scene().CreateObject("Text", &root.transform());
-    auto& rt = label.AddComponent<eng::RectTransform>();
-    rt.Stretch();
-    auto& text = label.AddComponent<eng::Text>();
+    eng::GameObject* holder = &root;
+    if (ownObject) {
+        holder = &root.scene().CreateObject("Text", &root.transform());
+        holder->AddComponent<eng::RectTransform>().Stretch();
+    }
+    auto& text = holder->AddComponent<eng::Text>();
     text.fontSize = fontSize;
     text.bold = true;
     return text;
@@ -130,7 +134,7 @@ eng::Text& WorldText(eng::GameObject& root, float fontSize) {
 
 eng::Template LabelTemplate() {
     return eng::Template("DropLabel", [](eng::GameObject& root) {
-        eng::Text& t = WorldText(root, 40);
+        eng::Text& t = WorldText(root, 40, true);
         root.AddComponent<DropTextCanvas>().text = &t;
     });
 }
@@ -249,7 +253,7 @@ eng::Template PlayerBulletTemplate() {
 
 eng::Template DamageNumberTemplate() {
     return eng::Template("DamageNumber", [](eng::GameObject& root) {
-        eng::Text& t = WorldText(root, 36);
+        eng::Text& t = WorldText(root, 36, false);
         root.AddComponent<KDmgSc>().textMesh = &t;
     });
 }

@@ -13,8 +13,10 @@ DropTextCanvas::DropTextCanvas() {
 void DropTextCanvas::Start() {
     if (!text) text = gameObject().GetComponentInChildren<eng::Text>();
     if (eng::Text* t = text.Get()) {
-        t->transform().localScale = eng::Vec3::One() * 0.001f;
-        eng::Tweens::Scale(t->transform(), 0.05f, 0.25f);
+        // The template's scale is the label's full size; it grows in from a fiftieth of it (0.001 to 0.05).
+        const eng::Vec3 full = t->transform().localScale;
+        t->transform().localScale = full * (0.001f / 0.05f);
+        eng::Tweens::Scale(t->transform(), full, 0.25f);
     }
     eng::Vec3 top = transform().position();
     top.y = 3;

@@ -1,0 +1,498 @@
+// A battle frame: 200 zombies chasing the hero over the navigation mesh, 100 bullets in flight and 50 wall
+// boxes, with the director, the hero's targeting and shooting, hits, damage numbers and the HUD; next to
+// the raw cost of the same bodies and agents, one Box2D step plus one DetourCrowd update per frame,
+// measured in the same run. Each reports the median and the 99th percentile of its frames.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "battle/BattleTemplates.h"
+#include "battle/CameraFollowPlayer.h"
+#include "battle/Enemy.h"
+#include "battle/PlayerBullet.h"
+#include "battle/PlayerControls.h"
+#include "battle/SceneDirector.h"
+#include "content/EnemyTemplates.h"
+#include "enemies/ZombieMeele.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/NavMesh.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "progression/PlayerStats.h"
+#include "ui/battle/BattleCanvas.h"
+
+namespace {
+
+constexpr int kZombies = 200, kBullets = 100, kBoxes = 50;
+constexpr float kW = 40, kH = 60, kDt = 1.0f / 60;
+constexpr float kZombieRadius = 0.45f, kAgentRadius = 0.5f, kAgentHeight = 2, kClimb = 0.4f;
+constexpr float kZombieSpeed = 2.2f, kBulletSpeed = 32;
+// Frames measured on each side after the same warm-up.
+constexpr int kFrames = 1500, kWarmup = 120;
+
+struct Box {
+    float x, z, hx, hz;
+};
+
+/// Four walls around the arena and 46 crates and pillars inside it.
+std::vector<Box> Boxes() {
+    std::vector<Box> b = {{kW / 2, -0.5f, kW / 2 + 1, 0.5f},
+                          {kW / 2, kH + 0.5f, kW / 2 + 1, 0.5f},
+                          {-0.5f, kH / 2, 0.5f, kH / 2 + 1},
+                          {kW + 0.5f, kH / 2, 0.5f, kH / 2 + 1}};
+    for (int i = 0; i < kBoxes - 4; ++i)
+        b.push_back({3.0f + static_cast<float>(i % 6) * 6.5f, 4.0f + static_cast<float>(i / 6) * 7.5f,
+                     0.5f + static_cast<float>(i % 3) * 0.4f, 0.5f + static_cast<float>(i % 2) * 0.6f});
+    return b;
+}
+
+/// Zombie starts between the crates, away from the hero's corner.
+std::vector<eng::Vec3> ZombieStarts() {
+    std::vector<eng::Vec3> out;
+    for (int i = 0; i < kZombies; ++i)
+        out.push_back(
+            {1.5f + static_cast<float>(i % 20) * 1.9f, 0, 30.5f + static_cast<float>(i / 20) * 2.8f});
+    return out;
+}
+
+const eng::Vec3 kHeroStart{20, 0, 8};
+
+struct BulletStart {
+    float x, z, dx, dz;
+};
+/// A shot from a random point of the arena in a random direction (unit dx, dz).
+BulletStart RandomBullet(std::mt19937& rng) {
+    std::uniform_real_distribution<float> x(1, kW - 1), z(1, kH - 1), a(0, 6.2831853f);
+    const float t = a(rng);
+    return {x(rng), z(rng), std::cos(t), std::sin(t)};
+}
+
+/// The hero circles the lower half of the arena, as a player kiting the horde would.
+eng::Vec2 Stick(int frame) {
+    const float t = static_cast<float>(frame) * kDt * 0.6f;
+    return {std::cos(t), std::sin(t)};
+}
+
+struct Timings {
+    std::vector<double> ms;
+    void Report(benchmark::State& state) {
+        if (ms.empty()) return;
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+};
+
+template <class F>
+double Timed(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The game's battle frame
+
+/// The battle scene of the game, warmed up, with the bullet stream that keeps 100 in the air.
+class GameBattle {
+public:
+    GameBattle() {
+        spdlog::set_level(spdlog::level::off);  // the missing sound clips would log every hit
+        eng::Random::Seed(5);
+        PlayerStats::ResetState();
+        PlayerStats::health = 400;
+        PlayerStats::dps = 48;
+        SceneDirector::ResetStatic();
+        eng::Time::setFixedDeltaTime(kDt);  // one physics step per frame, as the raw side takes
+        engine_.RegisterScene("c1_11", [](eng::Scene& s) { Build(s); });
+        engine_.LoadSceneNow("c1_11");
+        director_ = SceneDirector::Instance.Get();
+        hero_ = director_->playerControls.Get();
+        for (int i = 0; i < 5; ++i) Step();
+        director_->BeginAgro();
+        hero_->EnableGodMode();
+        for (const eng::Ref<Enemy>& e : *director_->enemiesList)
+            if (e && e->zm) e->zm->TriggetAgro(true, false);
+        for (int i = 0; i < kWarmup; ++i) {
+            TopUp();
+            Step();
+        }
+    }
+    ~GameBattle() { eng::Input::SetBotStick(std::nullopt); }
+
+    /// The bullet stream, outside the measured frame: shots from random points of the arena in random
+    /// directions, as the raw side fires them; the hero's own shots come on top.
+    void TopUp() {
+        std::erase_if(flying_, [](const eng::Ref<PlayerBullet>& b) { return !b; });
+        while (static_cast<int>(flying_.size()) < kBullets) {
+            const BulletStart start = RandomBullet(rng_);
+            eng::GameObject& go = eng::Instantiate(bullet_, nullptr, {start.x, 1.25f, start.z});
+            auto* b = go.GetComponent<PlayerBullet>();
+            b->targetPos = {start.x + start.dx, 1.25f, start.z + start.dz};
+            b->shooterTag = "Player";
+            b->speed = kBulletSpeed;
+            b->damage = 1;
+            b->randomizeMaxAngle = 0;
+            b->breakingThroughPercent = 25;
+            flying_.push_back(b);
+        }
+    }
+    /// One frame of the game.
+    void Step() {
+        eng::Input::SetBotStick(Stick(frame_++));
+        engine_.Frame(kDt);
+    }
+    int zombies() const { return director_->GetAliveEnemiesCount(); }
+    size_t bullets() { return engine_.scene().FindObjectsOfType<PlayerBullet>().size(); }
+
+private:
+    static void Build(eng::Scene& s) {
+        eng::GameObject& floor = s.CreateObject("Floor");
+        floor.tag = "Floor";
+        floor.transform().setPosition({kW / 2, -0.5f, kH / 2});
+        for (const Box& b : Boxes()) {
+            eng::GameObject& w = s.CreateObject("Wall");
+            w.tag = "Wall";
+            w.transform().setPosition({b.x, 1.5f, b.z});
+            w.AddComponent<eng::BoxCollider>(eng::Vec3{b.hx * 2, 3, b.hz * 2});
+        }
+        s.Service<eng::NavMesh>().Build({0, 0}, {kW, kH}, eng::NavMesh::StaticBoxObstacles(s));
+        const eng::Template& walker = EnemyTemplates::ForKind("walker");
+        for (eng::Vec3 p : ZombieStarts()) {
+            eng::GameObject& z = eng::Instantiate(walker, nullptr, p);
+            // Nobody dies: the frame stays at 200 zombies.
+            z.GetComponent<Enemy>()->maxHealth = 1e7f;
+            z.GetComponent<ZombieMeele>()->moveSpeed = kZombieSpeed;
+        }
+        PlayerControls& hero = BattleTemplates::CreateHero(s, kHeroStart);
+        eng::GameObject& cam = s.CreateObject("Main Camera");
+        cam.tag = "MainCamera";
+        cam.transform().setPosition({kHeroStart.x, 14, kHeroStart.z - 10.2f});
+        cam.transform().setLocalEulerAngles({52, 0, 0});
+        cam.AddComponent<eng::Camera>();
+        cam.AddComponent<CameraFollowPlayer>().objectToFollow = &hero.gameObject();
+        CreateBattleCanvas(s);
+        BattleTemplates::CreateSceneDirector(s);
+    }
+
+    eng::Engine engine_;
+    SceneDirector* director_ = nullptr;
+    PlayerControls* hero_ = nullptr;
+    std::mt19937 rng_{11};
+    std::vector<eng::Ref<PlayerBullet>> flying_;
+    eng::Template bullet_ = BattleTemplates::PlayerBulletTemplate();
+    int frame_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// The raw work: the same bodies in Box2D, the same agents in a DetourCrowd
+
+dtNavMesh* BuildRawMesh() {
+    const float cs = kAgentRadius / 2, ch = 0.1f;
+    rcConfig cfg{};
+    cfg.cs = cs;
+    cfg.ch = ch;
+    cfg.walkableSlopeAngle = 45;
+    cfg.walkableHeight = static_cast<int>(std::ceil(kAgentHeight / ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(kClimb / ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(kAgentRadius / cs));
+    cfg.maxEdgeLen = static_cast<int>(12 / cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 64;
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cs * 6;
+    cfg.detailSampleMaxError = ch;
+    const float bmin[3] = {0, -10 * ch, 0}, bmax[3] = {kW, kAgentHeight + 10 * ch, kH};
+    rcVcopy(cfg.bmin, bmin);
+    rcVcopy(cfg.bmax, bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    const float y = -ch / 2;
+    const float verts[12] = {0, y, 0, 0, y, kH, kW, y, kH, kW, y, 0};
+    const int tris[6] = {0, 1, 2, 0, 2, 3};
+    unsigned char areas[2] = {0, 0};
+    rcContext ctx(false);
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, 4, tris, 2, areas);
+    rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *hf, cfg.walkableClimb);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
+    rcFreeHeightField(hf);
+    for (const Box& b : Boxes()) {
+        const float poly[12] = {b.x - b.hx, 0, b.z - b.hz, b.x - b.hx, 0, b.z + b.hz,
+                                b.x + b.hx, 0, b.z + b.hz, b.x + b.hx, 0, b.z - b.hz};
+        rcMarkConvexPolyArea(&ctx, poly, 4, cfg.bmin[1], cfg.bmax[1], RC_NULL_AREA, *chf);
+    }
+    rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+    rcBuildDistanceField(&ctx, *chf);
+    rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    rcContourSet* cset = rcAllocContourSet();
+    rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
+    rcPolyMesh* pmesh = rcAllocPolyMesh();
+    rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
+    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+    rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(cset);
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    dtNavMeshCreateParams p{};
+    p.verts = pmesh->verts;
+    p.vertCount = pmesh->nverts;
+    p.polys = pmesh->polys;
+    p.polyAreas = pmesh->areas;
+    p.polyFlags = pmesh->flags;
+    p.polyCount = pmesh->npolys;
+    p.nvp = pmesh->nvp;
+    p.detailMeshes = dmesh->meshes;
+    p.detailVerts = dmesh->verts;
+    p.detailVertsCount = dmesh->nverts;
+    p.detailTris = dmesh->tris;
+    p.detailTriCount = dmesh->ntris;
+    p.walkableHeight = kAgentHeight;
+    p.walkableRadius = kAgentRadius;
+    p.walkableClimb = kClimb;
+    rcVcopy(p.bmin, pmesh->bmin);
+    rcVcopy(p.bmax, pmesh->bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    dtCreateNavMeshData(&p, &data, &size);
+    rcFreePolyMesh(pmesh);
+    rcFreePolyMeshDetail(dmesh);
+    dtNavMesh* mesh = dtAllocNavMesh();
+    mesh->init(data, size, DT_TILE_FREE_DATA);
+    return mesh;
+}
+
+/// Collects the bullets that touched something during a step; they are fired anew after it, as the game's
+/// bullets are spent on their first hit and replaced.
+struct HitListener : b2ContactListener {
+    long begins = 0;
+    std::vector<b2Body*> spent;
+    void BeginContact(b2Contact* c) override {
+        ++begins;
+        if (c->GetFixtureA()->IsSensor()) spent.push_back(c->GetFixtureA()->GetBody());
+        if (c->GetFixtureB()->IsSensor()) spent.push_back(c->GetFixtureB()->GetBody());
+    }
+};
+
+/// The same bodies in a bare Box2D world and the same agents in a bare DetourCrowd, warmed up alike.
+class RawBattle {
+public:
+    RawBattle() : world_(b2Vec2(0, 0)) {
+        world_.SetContactListener(&listener_);
+        for (const Box& b : Boxes()) {
+            b2BodyDef def;
+            def.position.Set(b.x, b.z);
+            b2PolygonShape shape;
+            shape.SetAsBox(b.hx, b.hz);
+            world_.CreateBody(&def)->CreateFixture(&shape, 0);
+        }
+        for (eng::Vec3 p : ZombieStarts())
+            zombies_.push_back(Circle({p.x, p.z}, kZombieRadius, false, false));
+        hero_ = Circle({kHeroStart.x, kHeroStart.z}, 0.4f, false, false);
+        for (int i = 0; i < kBullets; ++i) {
+            bullets_.push_back(Circle(hero_->GetPosition(), 0.12f, true, true));
+            Fire(bullets_.back());
+        }
+        mesh_ = BuildRawMesh();
+        query_ = dtAllocNavMeshQuery();
+        query_->init(mesh_, 2048);
+        crowd_ = dtAllocCrowd();
+        crowd_->init(512, kAgentRadius, mesh_);
+        dtObstacleAvoidanceParams oa = *crowd_->getObstacleAvoidanceParams(0);
+        oa.velBias = 0.5f;
+        oa.adaptiveDivs = 7;
+        oa.adaptiveRings = 2;
+        oa.adaptiveDepth = 3;
+        crowd_->setObstacleAvoidanceParams(0, &oa);
+        crowd_->getEditableFilter(0)->setIncludeFlags(1);
+        filter_.setIncludeFlags(1);
+        for (eng::Vec3 p : ZombieStarts()) {
+            dtCrowdAgentParams ap{};
+            ap.radius = kAgentRadius;
+            ap.height = kAgentHeight;
+            ap.maxAcceleration = 8;
+            ap.maxSpeed = kZombieSpeed;
+            ap.collisionQueryRange = kAgentRadius * 12;
+            ap.pathOptimizationRange = kAgentRadius * 30;
+            ap.separationWeight = 2;
+            ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                             DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+            const float pos[3] = {p.x, 0, p.z};
+            agents_.push_back(crowd_->addAgent(pos, &ap));
+            requested_.push_back({1e9f, 0, 1e9f});
+        }
+        for (int i = 0; i < kWarmup; ++i) Step();
+    }
+    ~RawBattle() {
+        dtFreeCrowd(crowd_);
+        dtFreeNavMeshQuery(query_);
+        dtFreeNavMesh(mesh_);
+    }
+    RawBattle(const RawBattle&) = delete;
+
+    /// One frame: the hero walks its circle, every zombie is sent after it (as chasing zombies are each
+    /// frame), the crowd moves them, their bodies take the crowd's velocities, the world steps.
+    void Step() {
+        const eng::Vec2 s = Stick(frame_++);
+        hero_->SetLinearVelocity({s.x * 5.2f, s.y * 5.2f});
+        const b2Vec2 hp = hero_->GetPosition();
+        const float target[3] = {hp.x, 0, hp.y}, ext[3] = {2, 2, 2};
+        float nearest[3];
+        dtPolyRef ref = 0;
+        query_->findNearestPoly(target, ext, &filter_, &ref, nearest);
+        // A hero that moved a little only shifts the end of each path, as a Detour user chasing a moving
+        // target does; a new request (a path search) only when it moved farther.
+        if (ref)
+            for (size_t i = 0; i < agents_.size(); ++i) {
+                dtCrowdAgent* ag = crowd_->getEditableAgent(agents_[i]);
+                const float dx = nearest[0] - requested_[i][0], dz = nearest[2] - requested_[i][2];
+                if (dx * dx + dz * dz < 0.25f && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                    ag->corridor.moveTargetPosition(nearest, query_, &filter_)) {
+                    dtVcopy(ag->targetPos, ag->corridor.getTarget());
+                    ag->targetRef = ag->corridor.getLastPoly();
+                    continue;
+                }
+                if (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                    ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                    ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+                    continue;  // its search is under way
+                crowd_->requestMoveTarget(agents_[i], ref, nearest);
+                dtVcopy(requested_[i].data(), nearest);
+            }
+        crowd_->update(kDt, nullptr);
+        for (size_t i = 0; i < zombies_.size(); ++i) {
+            const dtCrowdAgent* a = crowd_->getAgent(agents_[i]);
+            zombies_[i]->SetLinearVelocity({a->vel[0], a->vel[2]});
+        }
+        listener_.spent.clear();
+        world_.Step(kDt, 8, 3);
+        for (b2Body* b : listener_.spent) Fire(b);
+        for (b2Body* b : bullets_) {
+            const b2Vec2 p = b->GetPosition();
+            if (p.x < 0 || p.x > kW || p.y < 0 || p.y > kH) Fire(b);
+        }
+        benchmark::DoNotOptimize(listener_.begins);
+    }
+
+private:
+    b2Body* Circle(b2Vec2 at, float r, bool sensor, bool fast) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = at;
+        def.fixedRotation = true;
+        def.bullet = fast;
+        b2Body* body = world_.CreateBody(&def);
+        b2CircleShape shape;
+        shape.m_radius = r;
+        b2FixtureDef f;
+        f.shape = &shape;
+        f.density = 1;
+        f.isSensor = sensor;
+        body->CreateFixture(&f);
+        return body;
+    }
+    void Fire(b2Body* b) {
+        const BulletStart s = RandomBullet(rng_);
+        b->SetTransform({s.x, s.z}, 0);
+        b->SetLinearVelocity({s.dx * kBulletSpeed, s.dz * kBulletSpeed});
+    }
+
+    b2World world_;
+    HitListener listener_;
+    std::vector<b2Body*> zombies_, bullets_;
+    b2Body* hero_ = nullptr;
+    std::mt19937 rng_{11};
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    dtCrowd* crowd_ = nullptr;
+    dtQueryFilter filter_;
+    std::vector<int> agents_;
+    std::vector<std::array<float, 3>> requested_;
+    int frame_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------
+
+void BM_BattleFrame_Game(benchmark::State& state) {
+    GameBattle game;
+    Timings t;
+    for (auto _ : state) {
+        game.TopUp();
+        const double ms = Timed([&] { game.Step(); });
+        t.ms.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    t.Report(state);
+    state.counters["zombies"] = game.zombies();
+    state.counters["bullets"] = static_cast<double>(game.bullets());
+}
+BENCHMARK(BM_BattleFrame_Game)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+void BM_BattleFrame_RawBox2DAndDetour(benchmark::State& state) {
+    RawBattle raw;
+    Timings t;
+    for (auto _ : state) {
+        const double ms = Timed([&] { raw.Step(); });
+        t.ms.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    t.Report(state);
+}
+BENCHMARK(BM_BattleFrame_RawBox2DAndDetour)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
+
+// Both sides frame by frame in turn, so a busy machine slows them alike; the ratios are the result.
+void BM_BattleFrame_GameOverRaw(benchmark::State& state) {
+    GameBattle game;
+    RawBattle raw;
+    Timings g, r;
+    for (auto _ : state) {
+        game.TopUp();
+        const double gm = Timed([&] { game.Step(); });
+        const double rm = Timed([&] { raw.Step(); });
+        g.ms.push_back(gm);
+        r.ms.push_back(rm);
+        state.SetIterationTime((gm + rm) / 1000);
+    }
+    g.Report(state);
+    const double gMedian = state.counters["median_ms"], gP99 = state.counters["p99_ms"];
+    r.Report(state);
+    const double rMedian = state.counters["median_ms"], rP99 = state.counters["p99_ms"];
+    state.counters.erase("median_ms");
+    state.counters.erase("p99_ms");
+    state.counters["game_median_ms"] = gMedian;
+    state.counters["game_p99_ms"] = gP99;
+    state.counters["raw_median_ms"] = rMedian;
+    state.counters["raw_p99_ms"] = rP99;
+    state.counters["ratio_median"] = gMedian / rMedian;
+    state.counters["ratio_p99"] = gP99 / rP99;
+}
+BENCHMARK(BM_BattleFrame_GameOverRaw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+}  // namespace
