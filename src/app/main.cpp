@@ -10,6 +10,7 @@
 #include "BuildInfo.h"
 #include "app/App.h"
 #include "app/ConsoleRunner.h"
+#include "app/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "render/GameWindow.h"
 #include "render/Screenshot.h"
@@ -66,6 +67,12 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", opt.dataDir, "Where the save, preferences and logs live (default $XDG_DATA_HOME/drovask)");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator, for repeatable runs");
     cli.add_flag("--headless", opt.headless, "Run without a window");
+    HeadlessOptions play;
+    cli.add_flag("--autoplay", play.autoplay, "Let the built-in bot play");
+    cli.add_option("--level", play.levels, "Level to play headless, e.g. c1_6 (repeatable)");
+    cli.add_flag("--json", play.json, "Report each headless level as one JSON line");
+    cli.add_option("--max-seconds", play.maxGameSeconds, "Game seconds after which a headless level ends as a timeout")
+        ->check(CLI::PositiveNumber);
     WindowOptions window;
     cli.add_option("--frames", window.frames,
                    "Close the window after this many frames (tests, start-up timing)");
@@ -135,6 +142,10 @@ int main(int argc, char** argv) {
         return r;
     }
     app.StartGame();
+    if (opt.headless && (play.autoplay || !play.levels.empty())) {
+        eng::Log::SetStderrLevel("warn");  // standard output carries the report lines
+        return RunHeadlessLevels(app, play, std::cout);
+    }
     if (!opt.headless) return RunWindowed(app, window);
     std::cout << "Drovask " << eng::build::kVersion << ": start-up done, scene '" << app.engine().activeSceneName() << "'.\n";
     return kExitOk;

@@ -8,6 +8,7 @@
 #include "battle/PlayerControls.h"
 #include "battle/SceneDirector.h"
 #include "battle/Spawner.h"
+#include "content/Bot.h"
 #include "content/EnemyKinds.h"
 #include "content/EnemyTemplates.h"
 #include "content/JsonFields.h"
@@ -135,6 +136,7 @@ void BuildLevelScene(eng::Scene& scene, const LevelData& l) {
     hero.transform().setLocalEulerAngles({0, l.heroYaw, 0});
     AddCamera(scene, hero);
     CreateBattleCanvas(scene);
+    scene.CreateObject("Bot").AddComponent<Bot>();
 
     const std::optional<LevelWaves>& waves = l.waves;
     BattleTemplates::CreateSceneDirector(scene, [&waves](eng::GameObject& go) {

@@ -198,7 +198,17 @@ def enemies(rng, w, d, chapter, lvl, boss, blocked):
     return out
 
 
-def waves(rng, w, d, chapter, lvl, boss):
+def door_point(x, z, d, blocked):
+    """The door point nearest to (x, z) along the side wall that no wall or prop covers."""
+    for step in range(0, 40):
+        for dz in (step * 0.5, -step * 0.5):
+            p = (x, z + dz)
+            if 12 <= p[1] <= d - 1.5 and not any(inside(p, b) for b in blocked):
+                return [r2(p[0]), r2(p[1])]
+    raise ValueError("no free door point")
+
+
+def waves(rng, w, d, chapter, lvl, boss, blocked):
     if boss:
         return None
     if chapter == 1 and not (lvl >= 4 and lvl % 4 in (0, 2)):
@@ -206,14 +216,14 @@ def waves(rng, w, d, chapter, lvl, boss):
     if chapter > 1 and lvl % 3 == 0:
         return None
     half = w / 2
-    doors = [[r2(-half + 0.8), r2(d * 0.55)], [r2(half - 0.8), r2(d * 0.55)], [r2(-half + 0.8), r2(d * 0.85)],
-             [r2(half - 0.8), r2(d * 0.85)]]
+    doors = [door_point(sx * (half - 0.8), d * f, d, blocked) for f in (0.55, 0.85) for sx in (-1, 1)]
     return {
         "doors": doors,
         "minEnemiesPerWave": 2,
         "maxEnemiesPerWave": 3 if chapter == 1 else 4,
-        "timeBetweenWaves": r2(max(8.0, 14.0 - lvl * 0.15 - (chapter - 1))),
-        "firstWaveDelay": 4.0,
+        # A wave every 15 to 22 s: pressure from the doors, not an endless stream the hero cannot outpace.
+        "timeBetweenWaves": r2(max(15.0, 22.0 - lvl * 0.2 - 2 * (chapter - 1))),
+        "firstWaveDelay": 6.0,
         "timeBetweenEmenyInWave": 1.1,
         "enemiesToSpawn": ["walker", "runner", "shield"],
     }
@@ -237,7 +247,7 @@ def level(chapter, lvl):
         "props": props,
         "enemies": enemies(rng, w, d, chapter, lvl, boss, blocked),
     }
-    wv = waves(rng, w, d, chapter, lvl, boss)
+    wv = waves(rng, w, d, chapter, lvl, boss, blocked)
     if wv:
         doc["waves"] = wv
     if lvl % 7 == 5:
