@@ -5,7 +5,16 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 
+#include <set>
+
 namespace eng {
+namespace {
+// A missing clip is a content fault worth one line, not one per shot.
+void WarnMissingClip(const std::string& object, const std::string& clip) {
+    static std::set<std::string> warned;
+    if (warned.insert(clip).second) Log::Warn("AudioSource on '{}': no clip '{}'", object, clip);
+}
+}  // namespace
 
 float AudioSource::EffectiveGain() const {
     if (mute) return 0;
@@ -18,7 +27,7 @@ VoiceId AudioSource::Start(const std::string& clipName, float scale, bool loopin
     if (!isActiveAndEnabled() || clipName.empty()) return 0;
     Audio& a = Audio::Get();
     if (!a.FindClip(clipName)) {
-        Log::Warn("AudioSource on '{}': no clip '{}'", gameObject().name, clipName);
+        WarnMissingClip(gameObject().name, clipName);
         return 0;
     }
     lastGain_ = EffectiveGain();
