@@ -12,6 +12,8 @@
 #include "app/ConsoleRunner.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Log.h"
+#include "persistence/InitScript.h"
+#include "persistence/SaveCommand.h"
 #include "render/GameWindow.h"
 #include "render/Screenshot.h"
 
@@ -46,7 +48,12 @@ int RunCommand(AppOptions opt, bool tempData, const char* stderrLevel, F&& body)
         } else {
             eng::Log::SetStderrLevel(stderrLevel);
             app.StartGame();
-            rc = body(app);
+            if (InitScript::exitCode) {
+                std::cerr << "drovask: " << InitScript::exitReason << "\n";
+                rc = InitScript::exitCode;
+            } else {
+                rc = body(app);
+            }
         }
     }
     if (!tempDir.empty()) {
@@ -67,6 +74,11 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", opt.dataDir, "Where the save, preferences and logs live (default $XDG_DATA_HOME/drovask)");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator, for repeatable runs");
     cli.add_flag("--headless", opt.headless, "Run without a window");
+    std::string unreadable;
+    cli.add_option("--unreadable-save", unreadable,
+                   "What start-up does with a stored record it cannot read: ask, fail, restore (the newest good "
+                   "backup) or new (a new player; the unreadable copy is kept)")
+        ->check(CLI::IsMember({"ask", "fail", "restore", "new"}));
     HeadlessOptions play;
     cli.add_flag("--autoplay", play.autoplay, "Let the built-in bot play");
     cli.add_option("--level", play.levels, "Level to play headless, e.g. c1_6 (repeatable)");
@@ -81,6 +93,10 @@ int main(int argc, char** argv) {
     auto* console = cli.add_subcommand("console", "The game console on standard input");
     std::string checkFile;
     console->add_option("--check", checkFile, "Run a scenario file and compare every output line")->check(CLI::ExistingFile);
+
+    auto* save = cli.add_subcommand("save", "The stored save record: export (Base64), import FILE or -, decode (JSON)");
+    std::vector<std::string> saveArgs;
+    save->add_option("what", saveArgs, "export | import FILE|- | decode")->required();
 
     auto* shot = cli.add_subcommand("screenshot", "Draw a scene off-screen into a PNG (no display needed)");
     ScreenshotOptions shotOpt;
@@ -109,6 +125,18 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (*seedOpt) opt.seed = seed;
+    if (!unreadable.empty()) InitScript::ParsePolicy(unreadable, InitScript::unreadablePolicy);
+
+    if (save->parsed()) {
+        // No start-up: loading or creating a player could itself save.
+        opt.headless = true;
+        App app(opt);
+        if (int r = app.Init(); r != kExitOk) {
+            std::cerr << "drovask: " << app.lastError() << "\n";
+            return r;
+        }
+        return RunSaveCommand(saveArgs, std::cin, std::cout, std::cerr);
+    }
 
     if (console->parsed()) {
         opt.headless = true;
@@ -142,6 +170,10 @@ int main(int argc, char** argv) {
         return r;
     }
     app.StartGame();
+    if (InitScript::exitCode) {
+        std::cerr << "drovask: " << InitScript::exitReason << "\n";
+        return InitScript::exitCode;
+    }
     if (opt.headless && (play.autoplay || !play.levels.empty())) {
         eng::Log::SetStderrLevel("warn");  // standard output carries the report lines
         return RunHeadlessLevels(app, play, std::cout);
