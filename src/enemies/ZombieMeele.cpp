@@ -32,6 +32,11 @@ void ZombieMeele::Awake() {
     });
 }
 
+void ZombieMeele::OnDestroy() {
+    dieSub_.Reset();
+    knockSub_.Reset();
+}
+
 void ZombieMeele::Start() {
     SceneDirector* dir = SceneDirector::Instance.Get();
     float dmgCoeff = dir ? dir->currentLevel.dmgCoeff : 1.f;

@@ -115,6 +115,9 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    /// Drops the subscriptions to the Enemy's and EnemyControl's events while both still exist: the
+    /// components of one object are freed in turn, and Enemy comes before this one.
+    void OnDestroy() override;
 
     void SetBool(const std::string& name, bool value);
     /// Turns towards a point by spherical interpolation, frame time x 5.5 per frame.
