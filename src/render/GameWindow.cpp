@@ -1,6 +1,7 @@
 #include "render/GameWindow.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -72,6 +74,8 @@ private:
     void UpdateScale();
     void DrawFrame();
     void PadStickNavigation(double dt);
+    void Report(long long frame);
+    void Capture(const std::string& path);
 
     App& app_;
     WindowOptions opt_;
@@ -257,6 +261,7 @@ void Window::HandleEvent(const SDL_Event& e) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_MINIMIZED:
                 if (settings_.pauseOnFocusLoss && !away_) {
+                    eng::Log::Info("Window away: the game pauses");
                     away_ = true;
                     engine.ApplicationPause(true);
                 }
@@ -264,6 +269,7 @@ void Window::HandleEvent(const SDL_Event& e) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_RESTORED:
                 if (away_) {
+                    eng::Log::Info("Window back: the game goes on");
                     away_ = false;
                     engine.ApplicationPause(false);
                 }
@@ -340,15 +346,43 @@ void Window::DrawFrame() {
     SDL_RenderPresent(renderer_);
 }
 
+void Window::Report(long long frame) {
+    eng::Json j = eng::Json::object();
+    j["frame"] = frame;
+    j["scene"] = app_.engine().activeSceneName();
+    if (eng::GameObject* p = app_.engine().scene().FindWithTag("Player")) {
+        eng::Vec3 v = p->transform().position();
+        j["player"] = {v.x, v.y, v.z};
+    }
+    std::printf("%s\n", j.dump().c_str());
+    std::fflush(stdout);
+}
+
+void Window::Capture(const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    // What is on screen now is the last presented frame only on some drivers: draw it once more.
+    SDL_RenderClear(renderer_);
+    scene_->Draw(app_.engine().scene());
+    scene_->painter().Flush();
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0 ||
+        IMG_SavePNG(s, path.c_str()) != 0)
+        eng::Log::Error("Cannot capture the window to {}: {}", path, SDL_GetError());
+    SDL_FreeSurface(s);
+}
+
 int Window::Run() {
     if (!Open()) return kExitFailure;
     eng::Engine& engine = app_.engine();
-    DrawFrame();
-    if (opt_.frames > 0) {
-        std::printf("first frame\n");
-        std::fflush(stdout);
+    if (!opt_.scene.empty() && !engine.LoadSceneNow(opt_.scene)) {
+        std::fprintf(stderr, "drovask: no scene '%s'\n", opt_.scene.c_str());
+        return kExitUsage;
     }
+    DrawFrame();
     long long frames = 1;
+    if (opt_.frames > 0) Report(frames);
     const auto budget = std::chrono::microseconds(16667);
     auto last = Clock::now();
     auto next = last + budget;
@@ -382,6 +416,8 @@ int Window::Run() {
                 next = Clock::now() + budget;  // fell behind: start counting again
         }
     }
+    if (opt_.frames > 0) Report(frames);
+    if (!opt_.capture.empty()) Capture(opt_.capture);
     // The settings keep the window as the player left it.
     if (!fullscreen_) SDL_GetWindowSize(window_, &settings_.windowWidth, &settings_.windowHeight);
     settings_.fullscreen = fullscreen_;

@@ -20,7 +20,13 @@ struct WindowOptions {
     long long frames = 0;
     /// Settings file; empty: $XDG_CONFIG_HOME/drovask/settings.json.
     std::string settingsPath;
+    /// A scene to go to once the start-up flow is done (a level, "MainMenu").
+    std::string scene;
+    /// Writes the last frame as PNG when the window closes.
+    std::string capture;
 };
 
-/// Runs the game in a window until it is closed; returns the program's exit code.
+/// Runs the game in a window until it is closed; returns the program's exit code. With `frames` set, one
+/// JSON line after the first frame and one at the end say where things stand:
+/// {"frame":N,"scene":"c1_1","player":[x,y,z]} (the player only in scenes that have one).
 int RunWindowed(App& app, const WindowOptions& o = {});
