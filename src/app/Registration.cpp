@@ -16,6 +16,7 @@
 #include "progression/ProgressionConsole.h"
 #include "services/ServicesConsole.h"
 #include "ui/UiConsole.h"
+#include "ui/battle/BattleScreens.h"
 #include "ui/menu/CanvasHelper.h"
 
 // Each subsystem declares its registration functions in its own header and calls them here, one line each.
@@ -30,6 +31,7 @@ void RegisterAllConsoleClasses(eng::Console& c) {
     RegisterEnemiesConsole(c);
     RegisterBotConsole(c);
     RegisterUiConsole(c);
+    RegisterBattleScreensConsole(c);
 }
 
 void RegisterAllScenes(eng::Engine& e, bool headless) {
@@ -52,4 +54,5 @@ void RegisterAllScenes(eng::Engine& e, bool headless) {
     if (headless && InitScript::unreadablePolicy == InitScript::UnreadablePolicy::Ask)
         InitScript::unreadablePolicy = InitScript::UnreadablePolicy::Fail;
     RegisterLevelScenes(e);
+    RegisterBattleScreens(e);
 }

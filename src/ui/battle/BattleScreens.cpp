@@ -1,0 +1,43 @@
+#include "ui/battle/BattleScreens.h"
+
+#include "battle/SceneDirector.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "ui/ScreensSettings.h"
+#include "ui/battle/Pause.h"
+#include "ui/battle/PopUpFortune.h"
+#include "ui/battle/PopUpGameResults.h"
+#include "ui/battle/PopUpHealerPack.h"
+#include "ui/battle/PopUpPause.h"
+#include "ui/battle/PopUpSpecialPromo.h"
+#include "ui/battle/PopupYouDied.h"
+#include "ui/menu/CanvasPopupHelper.h"
+#include "ui/menu/GetGemsPopup.h"
+#include "ui/menu/GetPremPopup.h"
+#include "ui/menu/ShopPopupBlack.h"
+
+void AttachBattleScreens(eng::Scene& scene) {
+    SceneDirector* d = scene.FindObjectOfType<SceneDirector>(true);
+    eng::GameObject* hud = scene.Find("MenuCanvas");
+    if (!d || !hud || hud->GetComponent<CanvasPopupHelper>()) return;
+    d->blackBg = ShopPopupBlack::MakeTemplate();
+    d->diePopup = PopupYouDied::MakeTemplate();
+    d->resultsPopup = PopUpGameResults::MakeTemplate();
+    d->fortunePopup = PopUpFortune::MakeTemplate();
+    d->pausePopup = PopUpPause::MakeTemplate();
+    d->getPremiumPopup = GetPremPopup::MakeTemplate();
+    d->healKitPromoPopup = PopUpHealerPack::MakeTemplate();
+    d->specialPromoPopup = PopUpSpecialPromo::MakeTemplate();
+    auto& helper = hud->AddComponent<CanvasPopupHelper>();
+    helper.blackTemplate = d->blackBg;
+    helper.crystalsPopupTemplate = GetGemsPopup::MakeTemplate();
+    helper.specialPromoTemplate = d->specialPromoPopup;
+    scene.Instantiate(Pause::MakeTemplate(), &hud->transform());
+}
+
+void RegisterBattleScreens(eng::Engine& engine) {
+    ScreensSettings::Current() = ScreensSettings::Load(ScreensSettings::DefaultPath());
+    eng::Engine* e = &engine;
+    engine.sceneLoaded.Subscribe([e](const std::string&) { AttachBattleScreens(e->scene()); });
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The pause button of the battle canvas.
+#include "engine/Component.h"
+#include "engine/Scene.h"
+
+class Pause : public eng::Component {
+public:
+    /// Pauses the fight and opens the pause popup.
+    void PauseGame();
+
+    /// The button, top right of the battle canvas.
+    static eng::Template MakeTemplate();
+};

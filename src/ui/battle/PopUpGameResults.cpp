@@ -1,0 +1,278 @@
+#include "ui/battle/PopUpGameResults.h"
+
+#include "battle/SceneDirector.h"
+#include "data/Config.h"
+#include "data/Helpers.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "progression/PlayerStats.h"
+#include "ui/UiLayout.h"
+#include "ui/menu/ElementLateView.h"
+#include "ui/menu/PopUpClass.h"
+#include "ui/menu/PopupCanAvtivatePremium.h"
+
+namespace {
+
+void Show(const eng::Ref<eng::GameObject>& go, bool on) {
+    if (eng::GameObject* g = go.Get()) g->SetActive(on);
+}
+void Show(const eng::Ref<eng::Text>& t, bool on) {
+    if (eng::Text* x = t.Get()) x->gameObject().SetActive(on);
+}
+void Set(const eng::Ref<eng::Text>& t, const std::string& s) {
+    if (eng::Text* x = t.Get()) x->text = s;
+}
+
+SceneDirector* Director() {
+    return SceneDirector::Instance.Get();
+}
+
+}  // namespace
+
+void PopUpGameResults::Start() {
+    BuildUi();
+    premiumSub_ = PlayerStats::PremiumActivated.Subscribe([this] { PremiumActivatedCb(); });
+}
+
+void PopUpGameResults::OnDestroy() {
+    if (premiumSub_) PlayerStats::PremiumActivated.Unsubscribe(premiumSub_);
+    premiumSub_ = 0;
+}
+
+void PopUpGameResults::BuildUi() {
+    const bool premium = PlayerStats::HavePremium();
+    // 1.
+    if (isLevelCompleted)
+        Show(lvlFailedText, false);
+    else
+        Show(lvlCompletedText, false);
+    // 2.
+    Set(chapterNumText, std::to_string(chapterNum));
+    Set(difficultText, difficult);
+    // 3. The level within its stage: level 7 of a 5-level stage is 2/5.
+    const int perStage = std::max(1, Config::campaignChapterStageNum);
+    const int stage = (completedLevels + perStage - 1) / perStage;
+    Set(completedLevelsText,
+        std::to_string(completedLevels - (stage - 1) * perStage) + "/" + std::to_string(perStage));
+    // 4.
+    Set(receivedGoldText, Helpers::KFormatDigit(receivedGold));
+    // 5.
+    if (mode == "adventures") {
+        if (completedLevels == totalLevels)
+            Set(title, "Level " + std::to_string(difficultLevel + 1) + " opened");
+        Set(chapterText, "Level");
+    }
+    // 6.
+    Show(backToMenuBtn, true);
+    if (isLevelCompleted) {
+        // 7.
+        if (premium || applied2xGoldReward) {
+            Set(getMoreGoldWithPremText,
+                "Includes " + Helpers::KFormatDigit(receivedGold / 2) + " extra gold");
+            Show(bottomGetPremiumText, true);
+            Set(bottomGetPremiumText, std::string("Extra ") + (premium ? "Premium " : "") + "gold applied");
+            Show(no2xRewardButton, false);
+            Show(get2xAdsRewardsButton, false);
+            if (eng::GameObject* b = get2xAdsRewardsButton.Get())
+                if (auto* late = b->GetComponent<ElementLateView>()) {
+                    late->viewDelay = 0;
+                    late->CancelInvoke("View");
+                }
+            Show(doYouWant2xRewards, true);
+            if (chapterFinished) {
+                Set(doYouWant2xRewards, "Chapter Finished!");
+                Show(goMainMenuButton, true);
+                Show(backToMenuBtn, false);
+            } else {
+                Show(nextLvlBtn, true);
+                Set(doYouWant2xRewards, "Let's Continue Battle!");
+            }
+            Show(getPremiumButton, false);
+            Show(getPremiumText, false);
+        } else {
+            Show(no2xRewardButton, true);
+            Show(get2xAdsRewardsButton, true);
+            Show(getPremiumButton, true);
+            Show(getPremiumText, true);
+            Show(goMainMenuButton, false);
+            Show(bottomGetPremiumText, false);
+        }
+        // The crafting tutorial takes over right after its level; before it a new player can only go on.
+        const int m = PlayerStats::GetMaxChapter();
+        const int tutorialEnd = Config::tutorialLasLvl + 99;
+        if (m == tutorialEnd && !PlayerStats::isTutorialFinished && PlayerStats::craftingList.empty()) {
+            Show(startTutorialBtn, true);
+            for (const auto* b : {&getPremiumButton, &no2xRewardButton, &backToMenuBtn, &nextLvlBtn,
+                                  &goMainMenuButton, &get2xAdsRewardsButton})
+                Show(*b, false);
+            Show(bottomGetPremiumText, false);
+            Show(doYouWant2xRewards, false);
+            Show(getPremiumText, false);
+        } else if (!PlayerStats::isTutorialFinished && m < tutorialEnd) {
+            Show(goMainMenuButton, false);
+            Show(backToMenuBtn, false);
+        }
+    } else {
+        // 8.
+        Show(bottomGetPremiumText, false);
+        Show(get2xAdsRewardsButton, false);
+        Set(doYouWant2xRewards, "Let's Continue Battle!");
+        Show(restartLvlBtn, true);
+        if (premium) {
+            Show(skipFreeLvlBtn, true);
+            Show(getPremiumButton, false);
+            Show(getPremiumText, false);
+        } else if (mode == "adventures") {
+            Show(restartLvlAdventuresAdsBtn, true);
+            Show(get2xAdsRewardsButton, true);
+            Show(restartLvlBtn, false);
+            Show(skipFreeLvlBtn, false);
+            Show(skipAdsLvlBtn, false);
+        } else {
+            Show(skipAdsLvlBtn, true);
+        }
+    }
+    // 9.
+    if (mode == "adventures") {
+        Show(skipFreeLvlBtn, false);
+        Show(skipAdsLvlBtn, false);
+        if (premium) Show(restartLvlAdventuresAdsBtn, false);
+    }
+    // 10.
+    Set(totalCraftPartsReceived, std::to_string(totalCraftParts));
+    Set(totalItemsReceived, std::to_string(totalItems));
+}
+
+void PopUpGameResults::ApplyDoubleRewardAdsClick() {
+    if (SceneDirector* d = Director()) d->StartApplyDoubleRewardAds(this);
+}
+
+void PopUpGameResults::No2xGoldClick() {
+    if (chapterFinished) {
+        Show(no2xRewardButton, false);
+        Show(get2xAdsRewardsButton, false);
+        Show(nextLvlBtn, false);
+        Set(doYouWant2xRewards, "Chapter Finished!!!");
+        Show(goMainMenuButton, true);
+        Show(backToMenuBtn, false);
+    } else if (mode == "adventures") {
+        EndClick();
+    } else {
+        if (auto* anim = GetComponent<PopUpClass>()) anim->CloseAnimated(true);
+        NextLvlClick();
+    }
+}
+
+void PopUpGameResults::NextLvlClick() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (SceneDirector* d = Director()) d->PlayNextLevel(0.3f);
+}
+
+void PopUpGameResults::RestartLvlClick() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (SceneDirector* d = Director()) d->RestartLevel();
+}
+
+void PopUpGameResults::SkipLvlClick() {
+    if (SceneDirector* d = Director()) d->SkipLevel();
+}
+
+void PopUpGameResults::RestartLvlAdventuresAds() {
+    if (SceneDirector* d = Director()) d->AdventuresSkipLvlAdsStart();
+}
+
+void PopUpGameResults::EndClick() {
+    eng::Time::setTimeScale(1);
+    if (endClicked) return;
+    endClicked = true;
+    eng::TweenPtr shrink = eng::Tweens::Scale(transform(), 0.01f, 0.35f);
+    shrink->OnComplete([] {
+        if (SceneDirector* d = Director()) d->GoMainMenu();
+    });
+}
+
+void PopUpGameResults::DoubleAdsRewards() {
+    if (applied2xGoldReward) return;
+    applied2xGoldReward = true;
+    receivedGold *= 2;
+    BuildUi();
+}
+
+void PopUpGameResults::PremiumActivatedCb() {
+    if (SceneDirector* d = Director()) d->ApplyDoubleGoldReward();
+    DoubleAdsRewards();
+}
+
+eng::Template PopUpGameResults::MakeTemplate() {
+    return eng::Template("PopUpGameResults", [](eng::GameObject& root) {
+        UiLayout layout(root, "popups/results");
+        root.AddComponent<PopUpClass>();
+        auto& p = root.AddComponent<PopUpGameResults>();
+        struct TextField {
+            eng::Ref<eng::Text> PopUpGameResults::*field;
+            const char* name;
+        };
+        static const TextField texts[] = {
+            {&PopUpGameResults::title, "title"},
+            {&PopUpGameResults::chapterText, "chapterText"},
+            {&PopUpGameResults::chapterNumText, "chapterNumText"},
+            {&PopUpGameResults::difficultText, "difficultText"},
+            {&PopUpGameResults::completedLevelsText, "completedLevelsText"},
+            {&PopUpGameResults::receivedGoldText, "receivedGoldText"},
+            {&PopUpGameResults::getMoreGoldWithPremText, "getMoreGoldWithPremText"},
+            {&PopUpGameResults::totalCraftPartsReceived, "totalCraftPartsReceived"},
+            {&PopUpGameResults::totalItemsReceived, "totalItemsReceived"},
+            {&PopUpGameResults::doYouWant2xRewards, "doYouWant2xRewards"},
+            {&PopUpGameResults::bottomGetPremiumText, "bottomGetPremiumText"},
+            {&PopUpGameResults::getPremiumText, "getPremiumText"},
+            {&PopUpGameResults::lvlCompletedText, "lvlCompletedText"},
+            {&PopUpGameResults::lvlFailedText, "lvlFailedText"},
+        };
+        for (const TextField& t : texts) p.*t.field = &layout.TextOf(t.name);
+
+        eng::Ref<PopUpGameResults> self(&p);
+        using Handler = void (PopUpGameResults::*)();
+        struct ButtonField {
+            eng::Ref<eng::GameObject> PopUpGameResults::*field;
+            const char* name;
+            Handler onClick;
+        };
+        static const ButtonField buttons[] = {
+            {&PopUpGameResults::no2xRewardButton, "no2xRewardButton", &PopUpGameResults::No2xGoldClick},
+            {&PopUpGameResults::get2xAdsRewardsButton, "get2xAdsRewardsButton",
+             &PopUpGameResults::ApplyDoubleRewardAdsClick},
+            {&PopUpGameResults::goMainMenuButton, "goMainMenuButton", &PopUpGameResults::EndClick},
+            {&PopUpGameResults::getPremiumButton, "getPremiumButton", nullptr},
+            {&PopUpGameResults::skipAdsLvlBtn, "skipAdsLvlBtn", &PopUpGameResults::SkipLvlClick},
+            {&PopUpGameResults::skipFreeLvlBtn, "skipFreeLvlBtn", &PopUpGameResults::SkipLvlClick},
+            {&PopUpGameResults::backToMenuBtn, "backToMenuBtn", &PopUpGameResults::EndClick},
+            {&PopUpGameResults::restartLvlBtn, "restartLvlBtn", &PopUpGameResults::RestartLvlClick},
+            {&PopUpGameResults::nextLvlBtn, "nextLvlBtn", &PopUpGameResults::NextLvlClick},
+            {&PopUpGameResults::restartLvlAdventuresAdsBtn, "restartLvlAdventuresAdsBtn",
+             &PopUpGameResults::RestartLvlAdventuresAds},
+            // The tutorial starts when the player enters the menu.
+            {&PopUpGameResults::startTutorialBtn, "startTutorialBtn", &PopUpGameResults::EndClick},
+        };
+        for (const ButtonField& b : buttons) {
+            p.*b.field = &layout.Object(b.name);
+            if (!b.onClick) continue;
+            const Handler h = b.onClick;
+            layout.OnClick(b.name, [self, h] {
+                if (auto* x = self.Get()) (x->*h)();
+            });
+        }
+        // The doubling offer shows a moment after the results.
+        auto& late = layout.Object("get2xAdsRewardsButton").AddComponent<ElementLateView>();
+        late.viewDelay = layout.Setting<float>("doubleOfferDelay", 2.f);
+        auto& opener = layout.Object("getPremiumButton").AddComponent<PopupCanAvtivatePremium>();
+        eng::Ref<PopupCanAvtivatePremium> o(&opener);
+        const std::string source = layout.Setting<std::string>("premiumSource", "results_popup");
+        layout.OnClick("getPremiumButton", [o, source] {
+            if (auto* x = o.Get()) x->ShowPremiumPopup(source);
+        });
+    });
+}

@@ -1,0 +1,80 @@
+#include "ui/battle/PopUpPause.h"
+
+#include "battle/SceneDirector.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "ui/UiLayout.h"
+#include "ui/menu/AreYouSurePopup.h"
+#include "ui/menu/InfoPopupCloseOnClick.h"
+#include "ui/menu/PopUpClass.h"
+#include "ui/menu/ShopPopupBlack.h"
+
+void PopUpPause::ResumeGame() {
+    if (SceneDirector* d = SceneDirector::Instance.Get())
+        d->UnPauseGame(this);
+    else
+        eng::Destroy(gameObject());
+}
+
+void PopUpPause::BackMainMenuAYouSurePopup() {
+    eng::GameObject* canvas = canvasToInst.Get();
+    eng::Transform* parent = canvas ? &canvas->transform() : transform().parent();
+    eng::GameObject* black = blackBg ? &eng::Instantiate(blackBg, parent) : nullptr;
+    if (!infoPopupAreYouSureEndGame) return;
+    eng::GameObject& popup = eng::Instantiate(infoPopupAreYouSureEndGame, parent);
+    if (black) {
+        if (auto* b = black->GetComponent<ShopPopupBlack>()) {
+            b->withFadeIn = false;
+            b->closeOnClick = true;
+            b->closeWith = &popup;
+        }
+    }
+    if (auto* c = popup.GetComponent<InfoPopupCloseOnClick>()) c->closeWith = black;
+    if (auto* sure = popup.GetComponent<AreYouSurePopup>()) {
+        sure->thisBlack = black;
+        sure->pup = this;
+    }
+}
+
+void PopUpPause::EndGame() {
+    if (SceneDirector* d = SceneDirector::Instance.Get()) d->UnPauseGame(this);
+    if (eng::Engine* e = eng::Engine::TryGet()) e->LoadScene("MainMenu");
+}
+
+void PopUpPause::EnableGameSounds() {
+    eng::Audio::Get().mixer().SetFloat("gameSounds", -3);
+    if (eng::GameObject* on = buttonSoundsOn.Get()) on->SetActive(true);
+    if (eng::GameObject* off = buttonSoundsOff.Get()) off->SetActive(false);
+    soundEnabled = true;
+}
+
+void PopUpPause::DisableGameSounds() {
+    eng::Audio::Get().mixer().SetFloat("gameSounds", -80);
+    if (eng::GameObject* off = buttonSoundsOff.Get()) off->SetActive(true);
+    if (eng::GameObject* on = buttonSoundsOn.Get()) on->SetActive(false);
+    soundEnabled = false;
+}
+
+eng::Template PopUpPause::MakeTemplate() {
+    return eng::Template("PopUpPause", [](eng::GameObject& root) {
+        UiLayout layout(root, "popups/pause");
+        root.AddComponent<PopUpClass>().unscaledTime = true;
+        auto& p = root.AddComponent<PopUpPause>();
+        p.infoPopupAreYouSureEndGame = AreYouSurePopup::MakeTemplate();
+        p.blackBg = ShopPopupBlack::MakeTemplate();
+        p.buttonSoundsOn = &layout.Object("buttonSoundsOn");
+        p.buttonSoundsOff = &layout.Object("buttonSoundsOff");
+        eng::Ref<PopUpPause> self(&p);
+        auto on = [&](const char* name, void (PopUpPause::*h)()) {
+            layout.OnClick(name, [self, h] {
+                if (auto* x = self.Get()) (x->*h)();
+            });
+        };
+        on("resumeButton", &PopUpPause::ResumeGame);
+        on("menuButton", &PopUpPause::BackMainMenuAYouSurePopup);
+        // The sound button shows its current state; a tap switches to the other.
+        on("buttonSoundsOn", &PopUpPause::DisableGameSounds);
+        on("buttonSoundsOff", &PopUpPause::EnableGameSounds);
+    });
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The battle's leave confirmation: back closes it (with its backdrop), leave ends the game through the
+// pause popup.
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+
+namespace eng {
+class GameObject;
+}
+class PopUpPause;
+
+class AreYouSurePopup : public eng::Component {
+public:
+    eng::Ref<eng::GameObject> thisBlack;
+    /// The battle pause popup.
+    eng::Ref<PopUpPause> pup;
+
+    void BackClick();
+    void LeaveClick();
+
+    static eng::Template MakeTemplate();
+};

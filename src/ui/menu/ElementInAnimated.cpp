@@ -1,0 +1,12 @@
+#include "ui/menu/ElementInAnimated.h"
+
+#include "engine/GameObject.h"
+#include "engine/Tween.h"
+
+void ElementInAnimated::Start() {
+    eng::Transform& t = transform();
+    t.localScale = eng::Vec3::One();
+    auto seq = eng::Tweens::NewSequence(&gameObject());
+    seq->Append(eng::Tweens::Scale(t, 1.1f, 0.3f));
+    seq->Append(eng::Tweens::Scale(t, 1.f, 0.3f));
+}

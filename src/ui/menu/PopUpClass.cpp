@@ -1,0 +1,63 @@
+#include "ui/menu/PopUpClass.h"
+
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Tween.h"
+
+void PopUpClass::Awake() {
+    eng::CanvasGroup* g = GetComponent<eng::CanvasGroup>();
+    group_ = g ? g : &gameObject().AddComponent<eng::CanvasGroup>();
+    // Small from the first drawn frame: the popup opens in its first frame after creation.
+    transform().localScale = eng::Vec3::One() * 0.01f;
+    SetButtonsActive(false);
+}
+
+void PopUpClass::Start() {
+    OpenAnimated();
+}
+
+void PopUpClass::SetButtonsActive(bool on) {
+    buttonsActive = on;
+    if (eng::CanvasGroup* g = group_.Get()) g->interactable = on;
+}
+
+void PopUpClass::OpenAnimated() {
+    if (closing_) return;
+    SetButtonsActive(false);
+    eng::Transform& t = transform();
+    eng::Tweens::Kill(&gameObject());
+    t.localScale = eng::Vec3::One() * 0.01f;
+    auto seq = eng::Tweens::NewSequence(&gameObject());
+    seq->Append(eng::Tweens::Scale(t, 1.1f, 0.3f));
+    seq->Append(eng::Tweens::Scale(t, 1.f, 0.15f));
+    eng::Ref<PopUpClass> self(this);
+    seq->AppendCallback([self] {
+        if (PopUpClass* p = self.Get(); p && !p->closing_) {
+            p->SetButtonsActive(true);
+            p->Opened.Raise();
+        }
+    });
+    seq->SetUpdate(unscaledTime);
+}
+
+void PopUpClass::Close(bool destroyBlack) {
+    closing_ = true;
+    SetButtonsActive(false);
+    if (eng::GameObject* black = blackBg.Get(); black && destroyBlack) eng::Destroy(*black);
+    eng::Destroy(gameObject());
+}
+
+void PopUpClass::CloseAnimated(bool destroyBlack) {
+    if (closing_) return;
+    closing_ = true;
+    SetButtonsActive(false);
+    eng::Transform& t = transform();
+    eng::Tweens::Kill(&gameObject());
+    eng::TweenPtr shrink = eng::Tweens::Scale(t, 0.01f, 0.3f);
+    shrink->SetUpdate(unscaledTime);
+    eng::Ref<PopUpClass> self(this);
+    shrink->OnComplete([self, destroyBlack] {
+        if (PopUpClass* p = self.Get()) p->Close(destroyBlack);
+    });
+}
