@@ -1,7 +1,9 @@
 #include "battle/BattleConsole.h"
 
 #include "battle/BattleHud.h"
+#include "battle/BulletSmoothness.h"
 #include "battle/DropBoxDrop.h"
+#include "battle/DropTextCanvas.h"
 #include "battle/Enemy.h"
 #include "battle/GateController.h"
 #include "battle/KDmgSc.h"
@@ -321,7 +323,48 @@ void RegisterPickups(eng::Console& c) {
         .Op("FollowPlayer", &MedkitDrop::FollowPlayer)
         .Op("OnTargetArrived", &MedkitDrop::OnTargetArrived)
         .Op("DestroyObj", &MedkitDrop::DestroyObj);
-    c.Static("KDmgSc").Op("NumberText", &KDmgSc::NumberText);
+    c.Static("DropBoxDrop")
+        .Field("healthKitDropRadius", &DropBoxDrop::healthKitDropRadius)
+        .Field("healthKitDropTime", &DropBoxDrop::healthKitDropTime)
+        .Field("labelHeight", &DropBoxDrop::labelHeight);
+    c.Static("MedkitDrop")
+        .Field("healthKitDropRadius", &MedkitDrop::healthKitDropRadius)
+        .Field("healthKitDropTime", &MedkitDrop::healthKitDropTime)
+        .Field("medkitToTargetSpeed", &MedkitDrop::medkitToTargetSpeed)
+        .Field("startYpos", &MedkitDrop::startYpos)
+        .Field("labelHeight", &MedkitDrop::labelHeight);
+    c.ReferenceRaw<KDmgSc>("numbers", [](int i) -> KDmgSc* {
+        auto all = Live<KDmgSc>();
+        return i >= 0 && i < static_cast<int>(all.size()) ? all[static_cast<size_t>(i)] : nullptr;
+    });
+    c.Static("KDmgSc")
+        .ReadOnly("count", [] { return Live<KDmgSc>().size(); })
+        .Field("dissappearTimerDelault", &KDmgSc::dissappearTimerDelault)
+        .Field("disappearSpeed", &KDmgSc::disappearSpeed)
+        .Field("critFontSizePlus", &KDmgSc::critFontSizePlus)
+        .Field("moveSpeed", &KDmgSc::moveSpeed)
+        .Field("moveHorisontalSpeed", &KDmgSc::moveHorisontalSpeed)
+        .Field("dissappearTimer", &KDmgSc::dissappearTimer)
+        .Op("Setup", &KDmgSc::Setup)
+        .Op("NumberText", &KDmgSc::NumberText);
+    c.ReferenceRaw<DropTextCanvas>("labels", [](int i) -> DropTextCanvas* {
+        auto all = Live<DropTextCanvas>();
+        return i >= 0 && i < static_cast<int>(all.size()) ? all[static_cast<size_t>(i)] : nullptr;
+    });
+    c.Static("DropTextCanvas")
+        .ReadOnly("count", [] { return Live<DropTextCanvas>().size(); })
+        .Op("HideText", &DropTextCanvas::HideText);
+    c.ReferenceRaw<BulletSmoothness>("smoothness", [](int i) -> BulletSmoothness* {
+        auto all = Live<BulletSmoothness>();
+        return i >= 0 && i < static_cast<int>(all.size()) ? all[static_cast<size_t>(i)] : nullptr;
+    });
+    c.Static("BulletSmoothness")
+        .Field("Speed", &BulletSmoothness::Speed)
+        .Field("StopStart", &BulletSmoothness::StopStart)
+        .Op("isMoving", &BulletSmoothness::isMoving)
+        .Op("MoveTo", [](BulletSmoothness* b, float x, float y, float z) {
+            if (b) b->MoveTo({x, y, z});
+        });
 }
 
 }  // namespace
