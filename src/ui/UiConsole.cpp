@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "ui/battle/DeadPopup.h"
 #include "ui/menu/CanvasHelper.h"
+#include "ui/menu/SimpleMessagePopup.h"
 
 namespace {
 DeadPopup* Hud() {
@@ -46,5 +47,18 @@ void RegisterUiConsole(eng::Console& c) {
         .Op("RestartChapterWIthWeapon", &DeadPopup::RestartChapterWIthWeapon);
     c.Singleton<CanvasHelper>("CanvasHelper", [] { return Helper(); })
         .Field("tabletMode", &CanvasHelper::tabletMode)
-        .Op("SimpleMessage", &CanvasHelper::SimpleMessage);
+        .Op("SimpleMessage", &CanvasHelper::SimpleMessage)
+        .Op("GetCrystalsCoinsDropAnimation", [](const std::string& type, const std::string& placePath) {
+            CanvasHelper* h = Helper();
+            eng::GameObject* place = h ? h->gameObject().scene().Find(placePath) : nullptr;
+            if (!place) throw eng::ConsoleError("no object " + placePath);
+            h->GetCrystalsCoinsDropAnimation(type, *place);
+        });
+    c.Static("SimpleMessagePopup").ReadOnly("texts", [] {
+        eng::Json a = eng::Json::array();
+        if (eng::Engine* e = eng::Engine::TryGet())
+            for (SimpleMessagePopup* m : e->scene().FindObjectsOfType<SimpleMessagePopup>())
+                a.push_back(m->text);
+        return a;
+    });
 }
