@@ -20,7 +20,9 @@ struct WaitRealtime {
 };
 /// Wait until the next frame.
 struct WaitFrame {};
-/// Wait until the predicate holds (checked once per frame).
+/// Wait until the predicate holds (checked once per frame). GCC 12 destroys a lambda temporary inside a
+/// co_await expression twice: capture only trivially destructible values (pointers, numbers) in the
+/// predicate, or build the WaitUntil as a named local and co_await std::move(it).
 struct WaitUntil {
     std::function<bool()> pred;
 };
