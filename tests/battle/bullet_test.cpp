@@ -2,6 +2,7 @@
 // walls, the death report and the health scaling.
 #include "BattleFixture.h"
 #include "battle/BattleTemplates.h"
+#include "battle/BulletSmoothness.h"
 #include "battle/PlayerBullet.h"
 
 namespace {
@@ -152,6 +153,27 @@ TEST_F(Bullets, EnemyHealthIsScaledToTheLevel) {
         EXPECT_FLOAT_EQ(enemy(0).maxHealth, c.health) << c.level;
         EXPECT_FLOAT_EQ(enemy(0).health, c.health);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClickToMove, GlidesToTheGoalSlowingDownNearItAndStops) {
+    eng::Engine engine;
+    eng::GameObject& go = engine.scene().CreateObject("Mover");
+    auto& m = go.AddComponent<BulletSmoothness>();
+    m.MoveTo({10, 0, 0});
+    engine.Frame(0.1f);
+    const float farStep = go.transform().position().x;
+    EXPECT_NEAR(farStep, 1.5f, 1e-4);  // full speed, 15 per second
+    engine.Run(0.4f);
+    const float before = go.transform().position().x;
+    engine.Frame(0.1f);
+    EXPECT_LT(go.transform().position().x - before, farStep);  // within StopStart it slows down
+    engine.Run(3);
+    EXPECT_FALSE(m.isMoving());
+    EXPECT_NEAR(go.transform().position().x, 10, 0.23f);
 }
 
 }  // namespace
