@@ -1,6 +1,6 @@
 if(DROVASK_SANITIZE)
-  # -O1 keeps the suite quick and the reports readable; assertions stay on (Debug).
-  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O1 -g1 keeps the build and the suite quick with readable reports; assertions stay on (Debug).
+  add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(DROVASK_TSAN)
