@@ -163,8 +163,9 @@ int main(int argc, char** argv) {
     }
 
     if (!opt.headless && !HasDisplay()) {
-        std::cout << "No display found: running headless.\n";
+        std::cout << "No display found: running headless, and the bot plays the next campaign level.\n";
         opt.headless = true;
+        play.autoplay = true;
     }
     App app(opt);
     if (int r = app.Init(); r != kExitOk) {
