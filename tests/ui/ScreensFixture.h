@@ -1,0 +1,213 @@
+#pragma once
+// A level built in code with the battle screens attached: a floor, a gate that counts its openings, a
+// few inert enemies far from the hero, the hero, the battle canvas and the director. Scripted ads
+// (loaded at once), analytics in memory, a new player with fixed stats and a fixed seed. The main
+// menu is a registered empty scene that counts its loads.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/BattleHud.h"
+#include "battle/BattleTemplates.h"
+#include "battle/Enemy.h"
+#include "battle/GateController.h"
+#include "battle/PlayerControls.h"
+#include "battle/SceneDirector.h"
+#include "data/Config.h"
+#include "data/ItemDatabase.h"
+#include "engine/BoxCollider.h"
+#include "engine/Button.h"
+#include "engine/CircleCollider.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/UiSystem.h"
+#include "persistence/PlayerPrefsSafe.h"
+#include "progression/PlayerStats.h"
+#include "services/AdsProvider.h"
+#include "services/AnalyticsController.h"
+#include "services/AnalyticsSink.h"
+#include "services/GameAdsManager.h"
+#include "services/ScriptedAdsProvider.h"
+#include "services/Services.h"
+#include "ui/ScreensSettings.h"
+#include "ui/battle/BattleCanvas.h"
+#include "ui/battle/BattleScreens.h"
+#include "ui/menu/SimpleMessagePopup.h"
+
+class ScreensGate : public GateController {
+public:
+    int opened = 0;
+    void OpenGate() override { ++opened; }
+};
+
+class ScreensFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kKeys[] = {"not_finished_campaign_chapter_level",
+                                            "not_finished_campaign_level_level",
+                                            "not_finished_campaign_lives_left", "not_finished_campaign_hp"};
+
+    void SetUp() override {
+        eng::Random::Seed(11);
+        saved_ = {Config::googleBuild,
+                  Config::showInterstitialAds,
+                  Config::preventStarterDeathTimes,
+                  Config::reviveForCrystals,
+                  Config::dieTimer,
+                  Config::healKitsPromoForCrystals};
+        Config::showInterstitialAds = 0;
+        Config::preventStarterDeathTimes = 0;
+        PlayerStats::ResetState();
+        PlayerStats::health = 200;
+        PlayerStats::dps = 48;
+        PlayerStats::isTutorialFinished = true;
+        SceneDirector::ResetStatic();
+        SceneDirector::Instance.Reset();
+        // No start-of-level offer unless a test asks for one.
+        SceneDirector::canShowPromo = false;
+        ScreensSettings::Current() = ScreensSettings{};
+        for (const char* k : kKeys) PlayerPrefsSafe::DeleteKey(k);
+
+        ItemDatabase::Create(engine.scene());
+        Services::Reset();
+        Services::SetAds(std::make_unique<ScriptedAdsProvider>());
+        eng::GameObject& a = engine.scene().CreateObject("Analytics");
+        engine.scene().DontDestroyOnLoad(a);
+        a.SetActive(false);
+        AnalyticsController::Instance = &a.AddComponent<AnalyticsController>();
+        AnalyticsController::Instance->analyticsLoaded = true;
+        Services::analytics().SetAnalyticsCollectionEnabled(true);
+        eng::GameObject& ads = engine.scene().CreateObject("Ads");
+        engine.scene().DontDestroyOnLoad(ads);
+        ads.AddComponent<GameAdsManager>();
+        engine.Run(0.1);
+        engine.RegisterScene("MainMenu", [this](eng::Scene&) { ++menuLoads; });
+    }
+    void TearDown() override {
+        Config::googleBuild = saved_.googleBuild;
+        Config::showInterstitialAds = saved_.showInterstitialAds;
+        Config::preventStarterDeathTimes = saved_.preventStarterDeathTimes;
+        Config::reviveForCrystals = saved_.reviveForCrystals;
+        Config::dieTimer = saved_.dieTimer;
+        Config::healKitsPromoForCrystals = saved_.healKitsPromoForCrystals;
+        SceneDirector::ResetStatic();
+        SceneDirector::Instance.Reset();
+        SceneDirector::canShowPromo = true;
+        AnalyticsController::Instance = nullptr;
+        PlayerStats::ResetState();
+        Services::Reset();
+        eng::Time::setTimeScale(1);
+    }
+
+    /// Registers `name` as a small level with `enemies` inert enemies.
+    void Register(const std::string& name, int enemies = 2) {
+        engine.RegisterScene(name, [this, enemies](eng::Scene& s) { Build(s, enemies); });
+    }
+    /// Registers and loads at once, and runs the level's first frame. The hero never dodges, so a hit
+    /// lands.
+    SceneDirector& Load(const std::string& name, int enemies = 2) {
+        Register(name, enemies);
+        engine.LoadSceneNow(name);
+        engine.Run(1.0 / 60);
+        hero().dodge = 0;
+        return director();
+    }
+    SceneDirector& director() { return *SceneDirector::Instance; }
+    PlayerControls& hero() { return *director().playerControls; }
+    void KillAll() {
+        for (const eng::Ref<Enemy>& e : *director().enemiesList)
+            if (e && e->health > 0) e->hit(e->health, false, true, false);
+    }
+    void Run(double seconds) { engine.Run(seconds); }
+    AdsProvider& ads() { return Services::ads(); }
+
+    /// The newest live component of type T in the scene, or null.
+    template <class T>
+    T* Find() {
+        std::vector<T*> all = engine.scene().FindObjectsOfType<T>();
+        return all.empty() ? nullptr : all.back();
+    }
+    /// A widget of the screens by name path.
+    eng::GameObject* Widget(const std::string& path) {
+        eng::UiSystem* ui = eng::UiSystem::Current();
+        return ui ? ui->FindWidget(path) : nullptr;
+    }
+    bool Visible(const std::string& path) {
+        eng::GameObject* w = Widget(path);
+        return w && w->activeInHierarchy();
+    }
+    std::string TextOf(const std::string& path) {
+        eng::GameObject* w = Widget(path);
+        if (!w) return "<none>";
+        auto* t = w->GetComponent<eng::Text>();
+        if (!t) t = w->GetComponentInChildren<eng::Text>(true);
+        return t ? t->text : "<no text>";
+    }
+    /// Taps a button as the player would: only a visible, reacting, uncovered button takes it.
+    bool Tap(const std::string& path) {
+        eng::GameObject* w = Widget(path);
+        if (!w || !w->activeInHierarchy()) return false;
+        auto* b = w->GetComponent<eng::Button>();
+        if (!b || !b->IsInteractable()) return false;
+        eng::UiSystem& ui = *eng::UiSystem::Current();
+        ui.Layout();
+        auto* rt = w->GetComponent<eng::RectTransform>();
+        const eng::Vec2 at = rt->ScreenRect().center();
+        if (ui.HitTest(at).receiver != w) return false;
+        ui.Tap(*w, at);
+        return true;
+    }
+    /// Floating messages on the battle canvas, newest last.
+    std::vector<std::string> Messages() {
+        std::vector<std::string> out;
+        eng::GameObject* hud = engine.scene().Find("MenuCanvas");
+        if (!hud) return out;
+        for (eng::Transform* ch : hud->transform().children())
+            if (auto* m = ch->gameObject().GetComponent<SimpleMessagePopup>()) out.push_back(m->text);
+        return out;
+    }
+    int Logged(const std::string& event) const {
+        int n = 0;
+        for (const AnalyticsRecord& r : Services::analytics().Last(AnalyticsSink::kRecentCapacity))
+            if (r.event == event && !r.social) ++n;
+        return n;
+    }
+
+    eng::Engine engine;
+    int menuLoads = 0;
+
+private:
+    void Build(eng::Scene& s, int enemies) {
+        eng::GameObject& floor = s.CreateObject("Floor");
+        floor.tag = "Floor";
+        floor.transform().setPosition({0, -0.5f, 0});
+        floor.AddComponent<eng::BoxCollider>(eng::Vec3{80, 1, 80});
+        eng::GameObject& g = s.CreateObject("Gate");
+        g.transform().setPosition({0, 1, 30});
+        g.AddComponent<ScreensGate>();
+        for (int i = 0; i < enemies; ++i) {
+            eng::GameObject& e = s.CreateObject("Zombie" + std::to_string(i));
+            e.tag = "Enemy";
+            e.transform().setPosition({static_cast<float>(i * 3), 0, 25});
+            e.AddComponent<eng::CircleCollider>(0.5f, 2.f).setCenter({0, 1, 0});
+            e.AddComponent<Enemy>().maxHealth = 100;
+        }
+        BattleTemplates::CreateHero(s, {0, 0, 0});
+        CreateBattleCanvas(s);
+        BattleTemplates::CreateSceneDirector(s);
+        AttachBattleScreens(s);
+    }
+    struct Saved {
+        bool googleBuild;
+        int showInterstitialAds;
+        int preventStarterDeathTimes;
+        int reviveForCrystals;
+        float dieTimer;
+        int healKitsPromoForCrystals;
+    } saved_{};
+};
