@@ -1,0 +1,41 @@
+#pragma once
+// The bot's answers to the battle screens, pressed through the UI as a player would: a button is
+// pressed only once it shows, reacts and is not covered, a moment after it appeared. On the results it
+// goes on to the next level (or the menu at a chapter's end), on the death popup it revives when it can
+// pay and declines otherwise, on the wheel it spins the free stage and declines the paid one, and it
+// declines every offer and the store's rating question. A rewarded ad it asked for is watched to its end.
+//
+// Every level scene carries one (object "BotScreens"); it answers only while Bot::enabled is set.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace eng {
+class Engine;
+class GameObject;
+}  // namespace eng
+
+class BotScreens : public eng::Component {
+public:
+    /// Real seconds a button is looked at before it is pressed.
+    float reactionTime = 0.5f;
+    /// The next-level button may be pressed (the campaign runner holds it at the end of a run).
+    static inline bool goOn = true;
+    /// What it pressed last ("PopupYouDied/yesCrystalButton", ...), for the runner's report.
+    static inline std::string lastPressed;
+    /// Raised with the path of every button it presses.
+    static inline void (*onPress)(const std::string& path) = nullptr;
+
+protected:
+    void Update() override;
+
+private:
+    bool Answer();
+    bool Press(eng::GameObject* button);
+    eng::Ref<eng::GameObject> seen_;
+    float seenSince_ = 0;
+};
+
+/// Gives every level scene its BotScreens as it loads.
+void RegisterBotScreens(eng::Engine& engine);
