@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "app/BotScreens.h"
 #include "battle/BattleConsole.h"
 #include "battle/SceneDirector.h"
 #include "content/Bot.h"
@@ -55,4 +56,5 @@ void RegisterAllScenes(eng::Engine& e, bool headless) {
         InitScript::unreadablePolicy = InitScript::UnreadablePolicy::Fail;
     RegisterLevelScenes(e);
     RegisterBattleScreens(e);
+    RegisterBotScreens(e);
 }

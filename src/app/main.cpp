@@ -9,6 +9,7 @@
 
 #include "BuildInfo.h"
 #include "app/App.h"
+#include "app/CampaignRunner.h"
 #include "app/ConsoleRunner.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Log.h"
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", play.autoplay, "Let the built-in bot play");
     cli.add_option("--level", play.levels, "Level to play headless, e.g. c1_6 (repeatable)");
     cli.add_flag("--json", play.json, "Report each headless level as one JSON line");
+    int campaignLevels = 0;
+    cli.add_option("--levels", campaignLevels,
+                   "With --headless --autoplay: play this many campaign levels in a row from the current progress, "
+                   "through the level-end screens")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--max-seconds", play.maxGameSeconds, "Game seconds after which a headless level ends as a timeout")
         ->check(CLI::PositiveNumber);
     WindowOptions window;
@@ -176,6 +182,10 @@ int main(int argc, char** argv) {
     if (InitScript::exitCode) {
         std::cerr << "drovask: " << InitScript::exitReason << "\n";
         return InitScript::exitCode;
+    }
+    if (opt.headless && campaignLevels > 0) {
+        eng::Log::SetStderrLevel("warn");  // standard output carries the report lines
+        return RunHeadlessCampaign(app, {campaignLevels, play.json, play.maxGameSeconds, play.frameSeconds}, std::cout);
     }
     if (opt.headless && (play.autoplay || !play.levels.empty())) {
         eng::Log::SetStderrLevel("warn");  // standard output carries the report lines
