@@ -9,11 +9,9 @@
 #include "battle/PlayerControls.h"
 #include "battle/SceneDirector.h"
 #include "engine/Button.h"
-#include "engine/Collider.h"
 #include "engine/Console.h"
 #include "engine/Input.h"
 #include "engine/NavMesh.h"
-#include "engine/PhysicsWorld.h"
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
@@ -40,6 +38,7 @@ struct Zombie {
     eng::Vec3 position;
     eng::Vec3 velocity;
     float distance;
+    bool marked;
 };
 
 }  // namespace
@@ -56,7 +55,6 @@ void Bot::Update() {
     }
     driving_ = true;
     nav_ = gameObject().scene().FindService<eng::NavMesh>();
-    physics_ = gameObject().scene().FindService<eng::PhysicsWorld>();
     PlayerControls* hero = gameObject().scene().FindObjectOfType<PlayerControls>();
     // Screens are tapped on real time: an advertisement stops game time.
     if (eng::Time::unscaledTime() >= nextDismiss_) {
@@ -76,9 +74,14 @@ void Bot::Update() {
 bool Bot::DismissScreens() {
     eng::UiSystem* ui = eng::UiSystem::Current();
     if (!ui) return false;
+    // Before the "GO" only: the offers that stand between the level's start and the fight. The screens
+    // of the fight's end (results, wheel, death) are answered by their own bot.
+    const SceneDirector* dir = SceneDirector::Instance.Get();
+    const bool beforeFight = dir && !dir->isMonsterAgred && !dir->levelFinished;
     for (eng::Button* b : gameObject().scene().FindObjectsOfType<eng::Button>()) {
+        // The advertisement card's close button, or the "No" of an offer.
         const std::string& name = b->gameObject().name;
-        if (name.find("Close") == std::string::npos && name.find("close") == std::string::npos) continue;
+        if (name != "CloseButton" && !(beforeFight && name == "noButton")) continue;
         if (!b->IsInteractable()) continue;
         auto* rect = b->GetComponent<eng::RectTransform>();
         ui->Tap(b->gameObject(), rect ? rect->ScreenRect().center() : eng::Vec2{});
@@ -98,19 +101,6 @@ int Bot::OpenDirections(eng::Vec3 p) const {
     for (int i = 0; i < 8; ++i)
         if (OnMesh(p + Direction(i * 2) * 2.2f)) ++open;
     return open;
-}
-
-bool Bot::InSight(eng::Vec3 from, eng::Vec3 to) const {
-    if (!physics_) return true;
-    eng::Vec3 a{from.x, 1, from.z}, b{to.x, 1, to.z};
-    eng::Vec3 d = b - a;
-    float len = d.Length();
-    if (len < 1e-3f) return true;
-    for (const eng::RaycastHit& h : physics_->RaycastAll(a, d / len, len)) {
-        if (!h.collider) continue;
-        if (h.collider->CompareTag("Wall") || h.collider->CompareTag("Env")) return false;
-    }
-    return true;
 }
 
 eng::Vec2 Bot::TowardsAlongMesh(eng::Vec3 from, eng::Vec3 target) const {
@@ -184,7 +174,9 @@ eng::Vec2 Bot::Decide(PlayerControls& hero) {
             if (v.SqrLength() > 100.f) v = {};
         }
         seenNow[go] = {p, v};
-        zombies.push_back({p, v, (p - h).Length()});
+        // The marker under a zombie shows the hero's target: the hero is shooting at it.
+        const bool marked = e->selectedSprite && e->selectedSprite->activeInHierarchy();
+        zombies.push_back({p, v, (p - h).Length(), marked});
     }
     seen_ = std::move(seenNow);
 
@@ -222,7 +214,7 @@ eng::Vec2 Bot::Decide(PlayerControls& hero) {
         // Close: within reach soon, judged by how fast it comes (runners sooner than the heavy ones).
         float speed = std::max(1.5f, z.velocity.Length());
         if (z.distance < dangerRadius || (z.distance - 1.6f) / speed < 0.7f) close = true;
-        if (!targetInSight && z.distance < range * 0.95f && InSight(h, z.position)) targetInSight = true;
+        if (z.marked) targetInSight = true;
     }
     if (close) return AwayFrom(h, range, false);
     if (targetInSight) return nearest->distance < keepDistance ? AwayFrom(h, range, true) : eng::Vec2{};

@@ -1,10 +1,10 @@
 #pragma once
 // The built-in player: drives the virtual joystick of a battle level the way a person would. It reads
 // only what a player sees on the screen — where the hero and the zombies are and how they move, which
-// zombies still show a health bar, the walls, the open gate, the "GO" of the fight — and the range of the
-// weapon in hand. It walks along the navigation mesh towards the fight, stands and lets the hero shoot
-// when a zombie is in range and in sight, backs off from melee zombies that come close, slips through
-// the widest gap when surrounded, and walks to the gate once it opens.
+// zombies still show a health bar, which one carries the hero's target marker, the walls, the open gate,
+// the "GO" of the fight — and the range of the weapon in hand. It walks along the navigation mesh towards the
+// fight, stands and lets the hero shoot when a zombie is in range and in sight, backs off from melee zombies
+// that come close, slips through the widest gap when surrounded, and walks to the gate once it opens.
 //
 // Every level scene carries one (object "Bot"); it steers only while Bot::enabled is set.
 #include <map>
@@ -15,7 +15,6 @@
 namespace eng {
 class Console;
 class NavMesh;
-class PhysicsWorld;
 }  // namespace eng
 class PlayerControls;
 
@@ -44,11 +43,10 @@ private:
         eng::Vec3 velocity;
     };
     eng::Vec2 Decide(PlayerControls& hero);
-    /// Taps the close button of a screen that is up; true when one was tapped.
+    /// Taps away an advertisement or a start-of-level offer that is up; true when it tapped one.
     bool DismissScreens();
     bool OnMesh(eng::Vec3 p) const;
     int OpenDirections(eng::Vec3 p) const;
-    bool InSight(eng::Vec3 from, eng::Vec3 to) const;
     eng::Vec2 TowardsAlongMesh(eng::Vec3 from, eng::Vec3 target) const;
     eng::Vec2 AwayFrom(eng::Vec3 hero, float range, bool mild) const;
 
@@ -62,7 +60,6 @@ private:
     float unstickUntil_ = 0;
     eng::Vec2 unstickDir_{};
     eng::NavMesh* nav_ = nullptr;
-    eng::PhysicsWorld* physics_ = nullptr;
 };
 
 /// Registers the console command "bot on|off" (no argument: whether it drives).

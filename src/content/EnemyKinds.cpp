@@ -2,6 +2,7 @@
 
 #include "content/JsonFields.h"
 #include "enemies/ZombieMeele.h"
+#include "engine/NavMesh.h"
 #include "engine/Paths.h"
 
 namespace {
@@ -91,8 +92,13 @@ EnemyKind ParseKind(const JsonFields& k, const std::string& name) {
     kind.health = k.Positive("health");
     JsonFields body = k.Object("body");
     kind.radius = body.Positive("radius");
+    // Paths keep the mesh's agent radius from walls; a wider body would catch on every corner.
+    if (const float limit = eng::NavMeshSettings().agentRadius; kind.radius > limit)
+        body.Fail("radius", "wider than the navigation mesh's agent radius (" + eng::FloatToString(limit) +
+                                "): the zombie would catch on corners");
     kind.height = body.Positive("height");
     kind.mass = body.Positive("mass", 1.f);
+    kind.drag = body.Positive("drag", 8.f, true);
     body.RejectUnknown();
     kind.zombie = ParseZombie(k.Object("zombie"));
     JsonFields att = k.Object("attacker");

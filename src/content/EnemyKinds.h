@@ -29,6 +29,9 @@ struct EnemyKind {
     float radius = 0.45f;
     float height = 1.8f;
     float mass = 1;
+    /// Linear damping of the body: a push from the hero or a neighbour dies out instead of carrying the
+    /// zombie against the way its agent walks.
+    float drag = 8;
     ZombieTuning zombie;
     /// "MeleeAttacker" (the only attacker for now).
     std::string attacker = "MeleeAttacker";

@@ -38,6 +38,7 @@ void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
 
     auto& body = root.AddComponent<eng::Rigidbody>();
     body.setMass(k.mass);
+    body.setDrag(k.drag);
     body.setConstraints(eng::RigidbodyConstraints::FreezeRotation);
     auto& capsule = root.AddComponent<eng::CircleCollider>(k.radius, k.height);
     capsule.setCenter({0, k.height / 2, 0});

@@ -117,7 +117,7 @@ def obstacles(rng, w, d, chapter, lvl, boss):
 
 KIND_WEIGHTS = {
     # walker, runner, heavy, shield by chapter; later levels of a chapter shift towards the strong kinds.
-    1: lambda t: {"walker": 1.0, "runner": 0.0 if t < 0.08 else 0.15 + 0.25 * t,
+    1: lambda t: {"walker": 1.0, "runner": 0.0 if t < 0.08 else 0.15 + 0.45 * t,
                   "heavy": 0.0 if t < 0.18 else 0.08 + 0.15 * t, "shield": 0.0 if t < 0.25 else 0.06 + 0.12 * t},
     2: lambda t: {"walker": 0.9, "runner": 0.35 + 0.2 * t, "heavy": 0.15 + 0.15 * t, "shield": 0.12 + 0.12 * t},
     3: lambda t: {"walker": 0.8, "runner": 0.45 + 0.2 * t, "heavy": 0.25 + 0.15 * t, "shield": 0.2 + 0.15 * t},
@@ -221,8 +221,8 @@ def waves(rng, w, d, chapter, lvl, boss, blocked):
         "doors": doors,
         "minEnemiesPerWave": 2,
         "maxEnemiesPerWave": 3 if chapter == 1 else 4,
-        # A wave every 15 to 22 s: pressure from the doors, not an endless stream the hero cannot outpace.
-        "timeBetweenWaves": r2(max(15.0, 22.0 - lvl * 0.2 - 2 * (chapter - 1))),
+        # A wave every 18 to 30 s: pressure from the doors, not an endless stream the hero cannot outpace.
+        "timeBetweenWaves": r2(max(18.0, 30.0 - lvl * 0.3 - 3 * (chapter - 1))),
         "firstWaveDelay": 6.0,
         "timeBetweenEmenyInWave": 1.1,
         "enemiesToSpawn": ["walker", "runner", "shield"],

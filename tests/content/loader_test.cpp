@@ -161,6 +161,8 @@ TEST(ContentFiles, KindFaultsNameTheKindAndTheField) {
     const Case cases[] = {
         {"enemies.json: kinds.walker.health: must be above 0",
          [](eng::Json& d) { d["kinds"]["walker"]["health"] = 0; }},
+        {"enemies.json: kinds.heavy.body.radius: wider than the navigation mesh's agent radius (0.5)",
+         [](eng::Json& d) { d["kinds"]["heavy"]["body"]["radius"] = 0.7; }},
         {"enemies.json: kinds.runner.zombie.fireRate: missing",
          [](eng::Json& d) { d["kinds"]["runner"]["zombie"].erase("fireRate"); }},
         {"enemies.json: kinds.heavy.zombie.agroRadus: unknown field",
