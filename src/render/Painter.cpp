@@ -52,16 +52,40 @@ Painter::Painter(SDL_Renderer* r) : r_(r) {
     v_.reserve(1 << 14);
     idx_.reserve(1 << 15);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    const int n = 64;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float d = std::hypot(static_cast<float>(x) + 0.5f - n / 2.f,
+                                     static_cast<float>(y) + 0.5f - n / 2.f) /
+                          (n / 2.f);
+                float a = d < 1 ? (1 - d) * (1 - d) * (1 + d) : 0;  // soft middle, no visible edge
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                    (static_cast<Uint32>(std::lround(a * 255)) << 24) | 0xffffffu;
+            }
+        glow_ = SDL_CreateTextureFromSurface(r_, s);
+        SDL_FreeSurface(s);
+        if (glow_) {
+            SDL_SetTextureBlendMode(glow_, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(glow_, SDL_ScaleModeNearest);  // a soft spot needs no filtering
+        }
+    }
+}
+
+Painter::~Painter() {
+    if (glow_) SDL_DestroyTexture(glow_);
 }
 
 int Painter::Segments(float r) {
     return std::clamp(static_cast<int>(std::sqrt(std::max(r, 1.f)) * 4.f), 8, 96);
 }
 
-void Painter::Use(SDL_Texture* t) {
-    if (t != tex_) {
+void Painter::Use(SDL_Texture* t, bool opaque) {
+    opaque = opaque && !t;
+    if (t != tex_ || opaque != opaque_) {
         Flush();
         tex_ = t;
+        opaque_ = opaque;
     }
 }
 
@@ -72,9 +96,12 @@ int Painter::Add(Vec2 p, SDL_Color c, Vec2 uv) {
 
 void Painter::Flush() {
     if (!idx_.empty()) {
+        if (opaque_) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(r_, tex_, v_.data(), static_cast<int>(v_.size()), idx_.data(),
                            static_cast<int>(idx_.size()));
+        if (opaque_) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         ++calls_;
+        if (record_) record_->push_back(PaintBatch{tex_, opaque_, v_, idx_});
     }
     v_.clear();
     idx_.clear();
@@ -83,11 +110,30 @@ void Painter::Flush() {
 void Painter::SetClip(const SDL_Rect* r) {
     Flush();
     SDL_RenderSetClipRect(r_, r);
+    if (record_) {
+        PaintBatch b;
+        b.setsClip = true;
+        b.clipOn = r != nullptr;
+        if (r) b.clip = *r;
+        record_->push_back(std::move(b));
+    }
+}
+
+void Painter::Replay(SDL_Renderer* r, const std::vector<PaintBatch>& batches) {
+    for (const PaintBatch& b : batches) {
+        if (b.setsClip) {
+            SDL_RenderSetClipRect(r, b.clipOn ? &b.clip : nullptr);
+            continue;
+        }
+        SDL_SetRenderDrawBlendMode(r, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                           b.indices.data(), static_cast<int>(b.indices.size()));
+    }
 }
 
 void Painter::Triangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
     if (col.a == 0) return;
-    Use(nullptr);
+    Use(nullptr, col.a == 255);
     int i = Add(a, col);
     Add(b, col);
     Add(c, col);
@@ -96,7 +142,7 @@ void Painter::Triangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
 
 void Painter::Polygon(const Vec2* pts, int n, SDL_Color c) {
     if (n < 3 || c.a == 0) return;
-    Use(nullptr);
+    Use(nullptr, c.a == 255);
     int base = static_cast<int>(v_.size());
     for (int i = 0; i < n; ++i) Add(pts[i], c);
     for (int i = 1; i + 1 < n; ++i) idx_.insert(idx_.end(), {base, base + i, base + i + 1});
@@ -113,7 +159,7 @@ void Painter::Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color col) {
 void Painter::QuadColors(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color ca, SDL_Color cb, SDL_Color cc,
                          SDL_Color cd) {
     if ((ca.a | cb.a | cc.a | cd.a) == 0) return;
-    Use(nullptr);
+    Use(nullptr, (ca.a & cb.a & cc.a & cd.a) == 255);
     int i = Add(a, ca);
     Add(b, cb);
     Add(c, cc);
@@ -162,7 +208,7 @@ void Painter::RoundRectOutline(float x, float y, float w, float h, float radius,
     float r = std::max(std::min({radius, w / 2, h / 2}), width);
     static std::vector<Vec2> at, dir;
     RoundedEdge(x, y, w, h, r, std::max(2, Segments(r) / 4), at, dir);
-    Use(nullptr);
+    Use(nullptr, c.a == 255);
     int first = static_cast<int>(v_.size());
     for (size_t i = 0; i < at.size(); ++i) {
         Add(at[i], c);
@@ -175,10 +221,10 @@ void Painter::RoundRectOutline(float x, float y, float w, float h, float radius,
     }
 }
 
-void Painter::Ellipse(Vec2 c, float rx, float ry, SDL_Color col) {
+void Painter::Ellipse(Vec2 c, float rx, float ry, SDL_Color col, int segments) {
     if (rx <= 0 || ry <= 0 || col.a == 0) return;
-    Use(nullptr);
-    const auto& u = UnitCircle(Segments(std::max(rx, ry)));
+    Use(nullptr, col.a == 255);
+    const auto& u = UnitCircle(segments > 0 ? segments : Segments(std::max(rx, ry)));
     int centre = Add(c, col);
     int n = static_cast<int>(u.size());
     for (const Vec2& p : u) Add({c.x + p.x * rx, c.y + p.y * ry}, col);
@@ -186,24 +232,16 @@ void Painter::Ellipse(Vec2 c, float rx, float ry, SDL_Color col) {
 }
 
 void Painter::Glow(Vec2 c, float rx, float ry, SDL_Color inner) {
-    if (rx <= 0 || ry <= 0 || inner.a == 0) return;
-    Use(nullptr);
-    const auto& u = UnitCircle(std::max(12, Segments(std::max(rx, ry)) / 2));
-    SDL_Color mid = Fade(inner, 0.45f), outer = Fade(inner, 0);
-    int centre = Add(c, inner);
-    int n = static_cast<int>(u.size());
-    // Two rings give a soft fall-off without a texture.
-    for (const Vec2& p : u) Add({c.x + p.x * rx * 0.45f, c.y + p.y * ry * 0.45f}, mid);
-    for (const Vec2& p : u) Add({c.x + p.x * rx, c.y + p.y * ry}, outer);
-    for (int i = 0; i < n; ++i) {
-        int a = centre + 1 + i, b = centre + 1 + (i + 1) % n;
-        idx_.insert(idx_.end(), {centre, a, b, a, a + n, b, b, a + n, b + n});
-    }
+    if (rx <= 0 || ry <= 0 || inner.a == 0 || !glow_) return;
+    const Vec2 corners[4] = {
+        {c.x - rx, c.y - ry}, {c.x + rx, c.y - ry}, {c.x + rx, c.y + ry}, {c.x - rx, c.y + ry}};
+    static const Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Image(glow_, corners, kUv, inner);
 }
 
 void Painter::Ring(Vec2 c, float r, float width, SDL_Color col, float startDeg, float sweepDeg) {
     if (r <= 0 || width <= 0 || col.a == 0 || sweepDeg <= 0) return;
-    Use(nullptr);
+    Use(nullptr, col.a == 255);
     sweepDeg = std::min(sweepDeg, 360.f);
     int n = std::max(3, static_cast<int>(Segments(r) * sweepDeg / 360.f));
     float inner = std::max(0.f, r - width);

@@ -19,9 +19,25 @@ SDL_Color Fade(SDL_Color c, float alpha);
 SDL_Color Shade(SDL_Color c, float f);
 SDL_Color Mix(SDL_Color a, SDL_Color b, float t);
 
+/// One geometry call as it went to SDL (for replaying the same shapes in a benchmark).
+struct PaintBatch {
+    SDL_Texture* texture = nullptr;
+    /// Untextured and fully opaque: drawn without blending, which the software renderer does much faster.
+    bool opaque = false;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    /// A clip change instead of geometry.
+    bool setsClip = false;
+    bool clipOn = false;
+    SDL_Rect clip{};
+};
+
 class Painter {
 public:
     explicit Painter(SDL_Renderer* r);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
     SDL_Renderer* renderer() const { return r_; }
 
     /// A convex polygon given in order around its edge.
@@ -38,7 +54,8 @@ public:
     /// An outline of a rounded rectangle, `width` pixels wide inside its edge.
     void RoundRectOutline(float x, float y, float w, float h, float radius, float width, SDL_Color c);
     void Circle(eng::Vec2 c, float r, SDL_Color col) { Ellipse(c, r, r, col); }
-    void Ellipse(eng::Vec2 c, float rx, float ry, SDL_Color col);
+    /// An ellipse; `segments` 0 picks enough to look round for its size.
+    void Ellipse(eng::Vec2 c, float rx, float ry, SDL_Color col, int segments = 0);
     /// A circle fading from `inner` at the centre to transparent at the edge.
     void Glow(eng::Vec2 c, float rx, float ry, SDL_Color inner);
     /// A ring between radius r - width and r; with sweep below 360 degrees an arc starting at `startDeg`
@@ -58,16 +75,26 @@ public:
 
     /// Geometry calls sent so far (for the benchmarks).
     long long drawCalls() const { return calls_; }
+    /// Copies every call from now on into `out` (null stops).
+    void Record(std::vector<PaintBatch>* out) { record_ = out; }
+    /// Sends recorded calls straight to SDL.
+    static void Replay(SDL_Renderer* r, const std::vector<PaintBatch>& batches);
     /// Segments of a circle of radius r pixels: enough to look round, few for small ones.
     static int Segments(float r);
 
 private:
-    void Use(SDL_Texture* t);
+    /// Starts a new batch when the texture or the blending changes.
+    void Use(SDL_Texture* t, bool opaque = false);
     int Add(eng::Vec2 p, SDL_Color c, eng::Vec2 uv = {});
 
     SDL_Renderer* r_;
     SDL_Texture* tex_ = nullptr;
+    bool opaque_ = false;
+    // A soft round spot: blended fans are slow in the software renderer (each thin triangle costs its whole
+    // bounding box), one textured quad is not.
+    SDL_Texture* glow_ = nullptr;
     std::vector<SDL_Vertex> v_;
     std::vector<int> idx_;
     long long calls_ = 0;
+    std::vector<PaintBatch>* record_ = nullptr;
 };

@@ -156,6 +156,8 @@ void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
                     float a = img->color.a * ctx.alpha;
                     if (a <= 0.002f) continue;
                     SDL_Color col = ToSdl(img->color, ctx.alpha);
+                    // Bars over two hundred zombies: nearly opaque counts as opaque, so they batch together.
+                    if (ctx.cam && col.a >= 128) col.a = 255;
                     if (auto* sel = go.GetComponent<eng::Selectable>()) {
                         if (!sel->IsInteractable())
                             col = Fade(Shade(col, 0.7f), 0.6f);

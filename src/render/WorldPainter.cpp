@@ -124,7 +124,6 @@ void WorldPainter::LoadLooks() {
         tileA_ = Hex(fl, "tileA", tileA_);
         tileB_ = Hex(fl, "tileB", tileB_);
         grout_ = Hex(fl, "grout", grout_);
-        outside_ = Hex(fl, "outside", outside_);
         tile_ = std::max(0.25f, fl.value("tile", tile_));
         const eng::Json& wall = j.value("wall", eng::Json::object());
         wallSide_ = Hex(wall, "side", wallSide_);
@@ -384,9 +383,9 @@ void WorldPainter::Limb(const Projector& cam, Vec3 a, Vec3 b, float thickness, S
     Vec2 sa = cam.ViewToWindow(va), sb = cam.ViewToWindow(vb);
     float w = thickness * cam.PixelsPerUnit((va.z + vb.z) / 2);
     p_.Line(sa, sb, std::max(w, 1.f), col);
-    if (w > 3) {
-        p_.Circle(sa, w / 2, col);
-        p_.Circle(sb, w / 2, col);
+    if (w > 6) {  // round ends where they show; half of each is under the limb, so a few sides do
+        p_.Ellipse(sa, w / 2, w / 2, col, 7);
+        p_.Ellipse(sb, w / 2, w / 2, col, 7);
     }
 }
 
@@ -432,8 +431,6 @@ void WorldPainter::DrawFloor(const Projector& cam) {
     hi = {std::min(hi.x, vhi.x + tile_), std::min(hi.y, vhi.y + tile_)};
     if (lo.x >= hi.x || lo.y >= hi.y) return;
     Vec2 origin = haveFloor_ ? floorMin_ : Vec2{0, 0};
-    Vec3 base[4] = {{lo.x, 0, lo.y}, {hi.x, 0, lo.y}, {hi.x, 0, hi.y}, {lo.x, 0, hi.y}};
-    WorldPolygon(cam, base, 4, grout_);
     int i0 = static_cast<int>(std::floor((lo.x - origin.x) / tile_)),
         i1 = static_cast<int>(std::ceil((hi.x - origin.x) / tile_));
     int j0 = static_cast<int>(std::floor((lo.y - origin.y) / tile_)),
@@ -608,13 +605,17 @@ void WorldPainter::DrawEffect(const Projector& cam, eng::GameObject& go, const L
             Ball(cam, c, 0.08f * s, Fade(look.body, 1 - rise));
         }
     } else if (k == "sparks" || k == "splash" || k == "coins") {
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < (k == "coins" ? n : n / 2 + 1); ++i) {
             float a = static_cast<float>(i) * 0.9f + seed;
             float up = k == "coins" ? 1.6f : 0.6f;
             float d = life * (k == "coins" ? 0.9f : 0.5f);
             Vec3 c = p + Vec3{std::cos(a) * d, up * life * (1.4f - life) + 0.2f, std::sin(a) * d};
-            Ball(cam, c, (k == "coins" ? 0.09f : 0.06f) * s,
-                 Fade(i % 2 ? look.body : look.accent, 1 - life * 0.8f));
+            // Small and many: they shrink away instead of fading, which keeps them opaque and cheap.
+            Vec2 at;
+            if (!cam.ToWindow(c, at)) continue;
+            float pr =
+                (k == "coins" ? 0.09f : 0.06f) * s * (1 - life * 0.75f) * cam.PixelsPerUnit(cam.ToView(c).z);
+            p_.Ellipse(at, pr, pr, i % 2 ? look.body : look.accent, 6);
         }
     } else if (k == "lights") {
         bool on = std::fmod(eng::Time::time() + seed, 0.6f) < 0.3f;
@@ -702,7 +703,7 @@ void WorldPainter::DrawItem(const Item& it, const Projector& cam) {
                 dir = rb->velocity().Normalized();
             bool enemy = b && b->shooterTag == "Enemy";
             SDL_Color core = enemy ? Rgba(255, 120, 90) : Rgba(255, 244, 190),
-                      trail = enemy ? Rgba(255, 60, 40, 150) : Rgba(255, 200, 80, 150);
+                      trail = enemy ? Rgba(200, 60, 40) : Rgba(226, 170, 70);
             Vec3 c = p.y < 0.2f ? Vec3{p.x, 1.2f, p.z} : p;
             Limb(cam, c - dir * 0.5f, c, 0.06f, trail);
             Limb(cam, c - dir * 0.12f, c + dir * 0.04f, 0.1f, core);
@@ -760,14 +761,18 @@ void WorldPainter::Draw(eng::Scene& scene, const Projector& cam, bool reducedEff
     for (auto* list : {&items_, &flats_, &glows_, &shadows_, &lines_}) list->clear();
     canvases_.clear();
     haveFloor_ = false;
-    float w = static_cast<float>(cam.width()), h = static_cast<float>(cam.height());
-    p_.Rect(0, 0, w, h, outside_);
+    const float w = static_cast<float>(cam.width()), h = static_cast<float>(cam.height());
+    // The ground colour shows between the tiles and beyond the arena; a clear is far cheaper than a fill.
+    p_.Flush();
+    SDL_SetRenderDrawColor(p_.renderer(), grout_.r, grout_.g, grout_.b, 255);
+    SDL_RenderClear(p_.renderer());
     for (eng::GameObject* root : scene.RootObjects()) Collect(*root, cam);
     DrawFloor(cam);
     for (const Item& s : shadows_) {
         Vec3 p = s.go->transform().position();
         float r = 0.45f * s.look->scale / (1 + std::max(0.f, p.y));
-        FlatEllipse(cam, {p.x, 0.015f, p.z}, r, r, 0, Rgba(0, 0, 0, 80), 16);
+        // Opaque, in the floor's own darkened colour: blended, 200 of them cost more than all the rigs.
+        FlatEllipse(cam, {p.x, 0.015f, p.z}, r, r, 0, Shade(tileB_, 0.62f), 10);
     }
     std::sort(flats_.begin(), flats_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     for (const Item& f : flats_) {
@@ -817,7 +822,15 @@ void WorldPainter::Draw(eng::Scene& scene, const Projector& cam, bool reducedEff
     }
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    for (const Item& it : items_) DrawItem(it, cam);
+    // What stands well outside the window is not drawn (a rig reaches about two metres from its feet).
+    auto inView = [&](const eng::Transform& t) {
+        Vec2 at;
+        if (!cam.ToWindow(t.position(), at)) return false;
+        float m = 2.5f * cam.PixelsPerUnit(cam.ToView(t.position()).z);
+        return at.x > -m && at.x < w + m && at.y > -m && at.y < h + m;
+    };
+    for (const Item& it : items_)
+        if (it.kind == Kind::Block || inView(it.go->transform())) DrawItem(it, cam);
     for (const Item& l : lines_) {
         auto* line = l.go->GetComponent<AimingLine>();
         Limb(cam, line->points[0], line->points[1], line->width * 1.5f, ToSdl(line->color));
@@ -826,5 +839,6 @@ void WorldPainter::Draw(eng::Scene& scene, const Projector& cam, bool reducedEff
     std::sort(canvases_.begin(), canvases_.end(), [&](eng::Canvas* a, eng::Canvas* b) {
         return cam.ToView(a->transform().position()).z > cam.ToView(b->transform().position()).z;
     });
-    for (eng::Canvas* c : canvases_) ui_.DrawWorld(*c, cam);
+    for (eng::Canvas* c : canvases_)
+        if (inView(c->transform())) ui_.DrawWorld(*c, cam);
 }

@@ -104,7 +104,6 @@ private:
     SDL_Color wallSide_{86, 94, 112, 255}, wallTop_{120, 130, 150, 255};
     SDL_Color envSide_{110, 92, 70, 255}, envTop_{146, 124, 96, 255};
     SDL_Color tileA_{58, 64, 76, 255}, tileB_{52, 58, 69, 255}, grout_{40, 44, 53, 255};
-    SDL_Color outside_{20, 23, 30, 255};
     float tile_ = 2;
     std::vector<Item> items_, flats_, glows_, shadows_, lines_;
     std::vector<eng::Canvas*> canvases_;

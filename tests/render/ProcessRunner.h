@@ -83,8 +83,12 @@ public:
     }
     ~Process() {
         if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+            // Asked first, so a server can remove its lock and socket; forced when it does not go.
+            kill(pid_, SIGTERM);
+            if (Wait(2) < 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
         }
         if (out_ >= 0) close(out_);
     }
