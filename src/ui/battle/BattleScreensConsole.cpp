@@ -80,7 +80,7 @@ void RegisterDirectorScreens(eng::Console& c) {
 
 void RegisterDeathPopup(eng::Console& c) {
     auto& k = c.Singleton<PopupYouDied>("PopupYouDied", [] { return Current<PopupYouDied>(); });
-    k.Field("yesMode", &PopupYouDied::yesMode)
+    k.Field<PopupYouDied, std::string>("yesMode", &PopupYouDied::yesMode)
         .Field("startTime", &PopupYouDied::startTime)
         .Field("lastSecond", &PopupYouDied::lastSecond)
         .Field("timerIsSkipped", &PopupYouDied::timerIsSkipped)
