@@ -19,7 +19,7 @@ struct KeyEntry {
     SDL_Scancode scancode;
 };
 
-constexpr std::array<KeyEntry, 62> kKeys = {{
+constexpr KeyEntry kKeys[] = {
     {Key::A, "A", SDL_SCANCODE_A},
     {Key::B, "B", SDL_SCANCODE_B},
     {Key::C, "C", SDL_SCANCODE_C},
@@ -80,7 +80,7 @@ constexpr std::array<KeyEntry, 62> kKeys = {{
     {Key::F10, "F10", SDL_SCANCODE_F10},
     {Key::F11, "F11", SDL_SCANCODE_F11},
     {Key::F12, "F12", SDL_SCANCODE_F12},
-}};
+};
 
 struct ButtonEntry {
     GamepadButton button;
@@ -88,7 +88,7 @@ struct ButtonEntry {
     SDL_GameControllerButton sdl;
 };
 
-constexpr std::array<ButtonEntry, 15> kButtons = {{
+constexpr ButtonEntry kButtons[] = {
     {GamepadButton::A, "A", SDL_CONTROLLER_BUTTON_A},
     {GamepadButton::B, "B", SDL_CONTROLLER_BUTTON_B},
     {GamepadButton::X, "X", SDL_CONTROLLER_BUTTON_X},
@@ -104,7 +104,7 @@ constexpr std::array<ButtonEntry, 15> kButtons = {{
     {GamepadButton::DpadDown, "DpadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
     {GamepadButton::DpadLeft, "DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
     {GamepadButton::DpadRight, "DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
-}};
+};
 
 }  // namespace
 

@@ -62,6 +62,19 @@ Layer ParseLayer(const eng::Json& j, const std::string& where) {
     return l;
 }
 
+// One period of a sine, looked up: the synthesis runs at start-up, where every millisecond counts.
+float Sine(float phase) {
+    static const std::vector<float> table = [] {
+        std::vector<float> t(4097);
+        for (size_t i = 0; i < t.size(); ++i) t[i] = std::sin(2 * eng::kPi * static_cast<float>(i) / 4096.f);
+        return t;
+    }();
+    float x = phase * 4096.f;
+    size_t i = static_cast<size_t>(x);
+    float f = x - static_cast<float>(i);
+    return table[i & 4095] + (table[(i & 4095) + 1] - table[i & 4095]) * f;
+}
+
 // xorshift32: cheap, and the same noise for the same seed.
 std::uint32_t Next(std::uint32_t& s) {
     s ^= s << 13;
@@ -92,19 +105,30 @@ std::vector<std::int16_t> SoundSynth::Render(const std::string& name, const eng:
         size_t len = static_cast<size_t>(l.duration * static_cast<float>(rate));
         double phase = 0;
         float lp = 0;
+        // Sweeps and the decay as per-sample factors: pow and exp once per layer, not once per sample.
+        const double fStep =
+            std::pow(static_cast<double>(l.freqEnd) / l.freq, 1.0 / std::max<size_t>(len, 1));
+        const double cStep =
+            l.lowpass > 0 ? std::pow(std::max(l.lowpassEnd, 1.f) / l.lowpass, 1.0 / std::max<size_t>(len, 1))
+                          : 1;
+        const double decayStep = std::exp(-static_cast<double>(l.decay) * dt);
+        double f = l.freq, cutoff = l.lowpass, env = 1;
+        float a = 0;
         for (size_t i = 0; i < len && start + i < n; ++i) {
             float t = static_cast<float>(i) * dt;
-            float u = t / l.duration;
-            // Exponential pitch sweep: falling shots and rising chimes sound natural this way.
-            float f = l.freq * std::pow(l.freqEnd / l.freq, u);
-            if (l.vibratoRate > 0) f *= 1 + l.vibratoDepth * std::sin(2 * eng::kPi * l.vibratoRate * t);
-            phase += f * dt;
+            double fi = f;
+            if (l.vibratoRate > 0) {
+                float vp = l.vibratoRate * t;
+                fi *= 1 + l.vibratoDepth * Sine(vp - std::floor(vp));
+            }
+            phase += fi * dt;
             phase -= std::floor(phase);
+            f *= fStep;
             float p = static_cast<float>(phase);
             float v = 0;
             switch (l.wave) {
                 case Layer::Wave::Sine:
-                    v = std::sin(2 * eng::kPi * p);
+                    v = Sine(p);
                     break;
                 case Layer::Wave::Square:
                     v = p < 0.5f ? 1.f : -1.f;
@@ -120,14 +144,20 @@ std::vector<std::int16_t> SoundSynth::Render(const std::string& name, const eng:
                     break;
             }
             if (l.lowpass > 0) {
-                float cutoff = l.lowpass * std::pow(std::max(l.lowpassEnd, 1.f) / l.lowpass, u);
-                float a = 1 - std::exp(-2 * eng::kPi * cutoff * dt);
+                if (i % 32 == 0) a = 1 - static_cast<float>(std::exp(-2 * eng::kPi * cutoff * dt));
+                cutoff *= cStep;
                 lp += a * (v - lp);
                 v = lp;
             }
-            float env = t < l.attack ? t / l.attack : std::exp(-l.decay * (t - l.attack));
+            float e = 1;
+            if (t < l.attack) {
+                e = t / l.attack;
+            } else {
+                e = static_cast<float>(env);
+                env *= decayStep;
+            }
             float tail = std::min(1.f, (l.duration - t) / 0.004f);  // no click at the end
-            mix[start + i] += v * env * std::max(tail, 0.f) * l.volume;
+            mix[start + i] += v * e * std::max(tail, 0.f) * l.volume;
         }
     }
     float peak = 0;

@@ -11,7 +11,8 @@
 
 class SoundSynth {
 public:
-    static constexpr int kSampleRate = 44100;
+    /// Effects have little above 10 kHz; half the CD rate halves the start-up work.
+    static constexpr int kSampleRate = 22050;
 
     /// 16-bit mono PCM of one recipe ({"layers": [...], "volume": v}). Throws std::invalid_argument naming
     /// the field for a recipe it cannot use.
