@@ -1,5 +1,6 @@
 #include "ui/battle/PopUpSpecialPromo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/SceneDirector.h"
@@ -33,8 +34,9 @@ void PopUpSpecialPromo::Start() {
         eng::Log::Error("Special offer: {}", e.what());
         return;
     }
+    // "_" joins the words of a catalogue name.
     std::string name = itemSource->Name();
-    std::erase(name, '_');
+    std::replace(name.begin(), name.end(), '_', ' ');
     if (eng::Text* t = itemTitleText.Get()) t->text = Helpers::CapitalizeEachFirstChar(name);
     if (eng::Image* img = itemImage.Get()) img->sprite = itemSource->MainSprite();
     if (eng::Text* t = itemDescriptionText.Get())
