@@ -34,12 +34,26 @@ Json TimeJson() {
 }  // namespace
 
 void RegisterEngineCommands(Console& c) {
-    c.AddCommand("run", [](const std::vector<std::string>& a) {
+    // run SECONDS [until EXPR]: with until, stops at the first frame where the console expression reads true.
+    c.AddCommand("run", [&c](const std::vector<std::string>& a) {
         double s = NumberArg(a, 0, "seconds");
-        NoMore(a, 1);
         if (s < 0 || s > 86400) throw ConsoleError("seconds must be between 0 and 86400");
-        Engine::Get().Run(s);
-        return TimeJson();
+        if (a.size() == 1) {
+            Engine::Get().Run(s);
+            return TimeJson();
+        }
+        if (a[1] != "until" || a.size() < 3) throw ConsoleError("run SECONDS [until EXPRESSION]");
+        std::string expr;
+        for (size_t i = 2; i < a.size(); ++i) expr += (i > 2 ? " " : "") + a[i];
+        auto holds = [&] {
+            std::string out = c.Execute(expr).value_or("");
+            if (out.rfind("error: ", 0) == 0) throw ConsoleError("until " + expr + ": " + out.substr(7));
+            return out == "true";
+        };
+        bool met = Engine::Get().RunUntil(holds, s);
+        Json j = TimeJson();
+        j["met"] = met;
+        return j;
     });
     c.AddCommand("time", [](const std::vector<std::string>& a) {
         NoMore(a, 0);
