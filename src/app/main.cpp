@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     shot->add_option("--seconds", shotOpt.seconds, "Game seconds to run before the picture")
         ->check(CLI::NonNegativeNumber);
     shot->add_option("--size", shotSize, "Picture size WxH");
+    shot->add_option("--console", shotOpt.console, "Run this console command first (repeatable), e.g. SceneDirector.ShowDeadPopup");
     shot->add_option("--ui", shotOpt.ui,
                      "Press this button path first (repeatable; each gets a second to open)");
     shot->add_option("--out", shotOpt.out, "PNG file to write")->required();
@@ -178,6 +179,15 @@ int main(int argc, char** argv) {
         std::cerr << "drovask: " << app.lastError() << "\n";
         return r;
     }
+    if (!opt.headless) {
+        // The window shows its first frame before the start-up flow runs.
+        window.startGame = [&app] {
+            app.StartGame();
+            if (InitScript::exitCode) std::cerr << "drovask: " << InitScript::exitReason << "\n";
+            return InitScript::exitCode;
+        };
+        return RunWindowed(app, window);
+    }
     app.StartGame();
     if (InitScript::exitCode) {
         std::cerr << "drovask: " << InitScript::exitReason << "\n";
@@ -191,7 +201,6 @@ int main(int argc, char** argv) {
         eng::Log::SetStderrLevel("warn");  // standard output carries the report lines
         return RunHeadlessLevels(app, play, std::cout);
     }
-    if (!opt.headless) return RunWindowed(app, window);
     std::cout << "Drovask " << eng::build::kVersion << ": start-up done, scene '" << app.engine().activeSceneName() << "'.\n";
     return kExitOk;
 }

@@ -74,7 +74,8 @@ private:
     void UpdateScale();
     void DrawFrame();
     void PadStickNavigation(double dt);
-    void Report(long long frame);
+    void OpenTheRest();
+    void Report(long long frame, bool started);
     void Capture(const std::string& path);
 
     App& app_;
@@ -111,7 +112,7 @@ bool Window::Open() {
     for (const auto& p : problems) eng::Log::Warn("Settings: {}", p);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "drovask: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
@@ -141,16 +142,21 @@ bool Window::Open() {
     eng::Log::Info("Window {}x{}, renderer {}{}", w, h, info.name ? info.name : "?",
                    vsync_ ? " with vsync" : ", frames capped at 60");
     SDL_StopTextInput();  // only the console takes text
-
-    eng::Log::Info("Audio: {}", eng::Audio::Get().Open(false));
-    SoundSynth::RegisterGameSounds();
-    settings_.Apply();
-    mapper_.SetMoveKeys(settings_.MoveKeyMap());
-    mapper_.OpenPresentControllers();
     scene_ = std::make_unique<SceneRenderer>(renderer_);
     console_ = std::make_unique<ConsoleOverlay>(app_.console());
     UpdateScale();
     return true;
+}
+
+void Window::OpenTheRest() {
+    // After the first frame is on screen: none of this is needed to show it.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        eng::Log::Warn("No game controllers: {}", SDL_GetError());
+    mapper_.OpenPresentControllers();
+    eng::Log::Info("Audio: {}", eng::Audio::Get().Open(false));
+    SoundSynth::RegisterGameSounds();
+    settings_.Apply();
+    mapper_.SetMoveKeys(settings_.MoveKeyMap());
 }
 
 void Window::UpdateScale() {
@@ -346,9 +352,10 @@ void Window::DrawFrame() {
     SDL_RenderPresent(renderer_);
 }
 
-void Window::Report(long long frame) {
+void Window::Report(long long frame, bool started) {
     eng::Json j = eng::Json::object();
     j["frame"] = frame;
+    j["started"] = started;
     j["scene"] = app_.engine().activeSceneName();
     if (eng::GameObject* p = app_.engine().scene().FindWithTag("Player")) {
         eng::Vec3 v = p->transform().position();
@@ -376,13 +383,18 @@ void Window::Capture(const std::string& path) {
 int Window::Run() {
     if (!Open()) return kExitFailure;
     eng::Engine& engine = app_.engine();
+    // The window shows at once (the title while the start-up flow decides); then the game starts.
+    DrawFrame();
+    long long frames = 1;
+    if (opt_.frames > 0) Report(frames, false);
+    OpenTheRest();
+    if (opt_.startGame)
+        if (int rc = opt_.startGame(); rc != 0) return rc;
     if (!opt_.scene.empty() && !engine.LoadSceneNow(opt_.scene)) {
         std::fprintf(stderr, "drovask: no scene '%s'\n", opt_.scene.c_str());
         return kExitUsage;
     }
-    DrawFrame();
-    long long frames = 1;
-    if (opt_.frames > 0) Report(frames);
+    if (opt_.frames > 0) Report(frames, true);
     const auto budget = std::chrono::microseconds(16667);
     auto last = Clock::now();
     auto next = last + budget;
@@ -416,7 +428,7 @@ int Window::Run() {
                 next = Clock::now() + budget;  // fell behind: start counting again
         }
     }
-    if (opt_.frames > 0) Report(frames);
+    if (opt_.frames > 0) Report(frames, true);
     if (!opt_.capture.empty()) Capture(opt_.capture);
     // The settings keep the window as the player left it.
     if (!fullscreen_) SDL_GetWindowSize(window_, &settings_.windowWidth, &settings_.windowHeight);

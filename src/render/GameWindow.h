@@ -5,6 +5,7 @@
 // Alt+Enter. Frames come at 60 per second: vsync where the driver offers it, a frame cap otherwise.
 // Losing focus or being minimised is the application pause (the game stops until the window is back);
 // closing the window is the application quit.
+#include <functional>
 #include <string>
 
 class App;
@@ -24,9 +25,12 @@ struct WindowOptions {
     std::string scene;
     /// Writes the last frame as PNG when the window closes.
     std::string capture;
+    /// Starts the game (the start-up flow) once the first frame is on screen; a non-zero result is the exit
+    /// code of a start-up that gave up, and the window closes with it.
+    std::function<int()> startGame;
 };
 
-/// Runs the game in a window until it is closed; returns the program's exit code. With `frames` set, one
-/// JSON line after the first frame and one at the end say where things stand:
-/// {"frame":N,"scene":"c1_1","player":[x,y,z]} (the player only in scenes that have one).
+/// Runs the game in a window until it is closed; returns the program's exit code. With `frames` set, JSON
+/// lines say where things stand: after the first frame, once the game has started, and at the end:
+/// {"frame":N,"started":true,"scene":"c1_1","player":[x,y,z]} (the player only in scenes that have one).
 int RunWindowed(App& app, const WindowOptions& o = {});

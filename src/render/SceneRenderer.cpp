@@ -5,6 +5,9 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/UiSystem.h"
+#include "render/Overlay.h"
+
+#include <algorithm>
 
 SceneRenderer::SceneRenderer(SDL_Renderer* r, const FontFiles& fonts)
     : r_(r),
@@ -13,6 +16,26 @@ SceneRenderer::SceneRenderer(SDL_Renderer* r, const FontFiles& fonts)
       pictures_(r),
       ui_(painter_, text_, pictures_),
       world_(painter_, ui_) {}
+
+void SceneRenderer::DrawTitle() {
+    // A scene with nothing to show (the start scene deciding where to go): the game's name while it does.
+    float w = static_cast<float>(w_), h = static_cast<float>(h_);
+    float unit = std::min(w / 540.f, h / 960.f);
+    auto pic = pictures_.Get("skull", static_cast<int>(160 * unit));
+    if (pic.texture) {
+        float s = 150 * unit, x = (w - s) / 2, y = h * 0.3f;
+        const eng::Vec2 c[4] = {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}};
+        static const eng::Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        painter_.Image(pic.texture, c, kUv, Rgba(150, 200, 120));
+    }
+    DrawLabel(painter_, text_, "DROVASK", {w / 2, h * 0.3f + 190 * unit}, static_cast<int>(72 * unit),
+              Rgba(255, 212, 92), true, {0.5f, 0});
+    float t = static_cast<float>(SDL_GetTicks()) / 1000.f;
+    int dots = static_cast<int>(t * 3) % 4;
+    DrawLabel(painter_, text_, std::string("Loading") + std::string(static_cast<size_t>(dots), '.'),
+              {w / 2 - 60 * unit, h * 0.3f + 290 * unit}, static_cast<int>(30 * unit), Rgba(159, 176, 198),
+              false, {0, 0});
+}
 
 void SceneRenderer::Draw(eng::Scene& scene, const DrawOptions& o) {
     SDL_GetRendererOutputSize(r_, &w_, &h_);
@@ -36,7 +59,9 @@ void SceneRenderer::Draw(eng::Scene& scene, const DrawOptions& o) {
         painter_.QuadColors({0, 0}, {w, 0}, {w, h}, {0, h}, Rgba(34, 42, 64), Rgba(34, 42, 64),
                             Rgba(14, 17, 28), Rgba(14, 17, 28));
     }
+    ui_.TakeDrawnCount();
     if (ui) ui_.DrawScreen(*ui, h_);
+    if (!cam && ui_.TakeDrawnCount() == 0) DrawTitle();
     painter_.Flush();
     text_.EndFrame();
 }

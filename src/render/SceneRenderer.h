@@ -37,6 +37,7 @@ public:
     int height() const { return h_; }
 
 private:
+    void DrawTitle();
     SDL_Renderer* r_;
     Painter painter_;
     TextCache text_;

@@ -86,6 +86,14 @@ int RunScreenshot(App& app, const ScreenshotOptions& o) {
                          r->c_str());
     }
     e.Run(o.seconds);
+    for (const auto& line : o.console) {
+        std::string r = app.console().Execute(line).value_or("");
+        if (r.rfind("error: ", 0) == 0) {
+            std::fprintf(stderr, "drovask screenshot: --console %s: %s\n", line.c_str(), r.c_str());
+            return kExitFailure;
+        }
+    }
+    if (!o.console.empty()) e.Run(1.0);
     for (const auto& path : o.ui) {
         eng::UiSystem* ui = eng::UiSystem::Current();
         eng::GameObject* go = nullptr;

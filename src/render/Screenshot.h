@@ -14,6 +14,9 @@ struct ScreenshotOptions {
     /// Game seconds to run before the picture.
     double seconds = 0;
     int width = 540, height = 960;
+    /// Console commands to run after `seconds` (a popup opened by its operation, the bot turned off), then a
+    /// second for what they opened.
+    std::vector<std::string> console;
     /// Buttons to press, in order, before the picture (each followed by a second for its popup to open).
     std::vector<std::string> ui;
     std::string out;

@@ -41,13 +41,14 @@ struct VirtualDisplay {
     }
 };
 
-// The game's report lines: {"frame":N,"scene":"...","player":[x,y,z]}.
+// The game's report lines once it has started: {"frame":N,"started":true,"scene":"...","player":[x,y,z]}.
 eng::Json NextReport(Process& game, double seconds) {
     std::string line;
     while (game.ReadLine(line, seconds)) {
         if (line.rfind("{\"frame\"", 0) != 0) continue;
         try {
-            return eng::Json::parse(line);
+            eng::Json j = eng::Json::parse(line);
+            if (j.value("started", false)) return j;
         } catch (const std::exception&) {
         }
     }
