@@ -15,6 +15,7 @@
 #include "persistence/PersistenceScenes.h"
 #include "persistence/PlayerProgress.h"
 #include "progression/ProgressionConsole.h"
+#include "render/SoundSynth.h"
 #include "services/ServicesConsole.h"
 #include "ui/UiConsole.h"
 #include "ui/battle/BattleScreens.h"
@@ -57,4 +58,6 @@ void RegisterAllScenes(eng::Engine& e, bool headless) {
     RegisterLevelScenes(e);
     RegisterBattleScreens(e);
     RegisterBotScreens(e);
+    // The game's sounds, made once at start-up; headless they play silently but exist, as in the window.
+    SoundSynth::RegisterGameSounds();
 }

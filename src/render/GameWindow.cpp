@@ -25,7 +25,6 @@
 #include "render/InputMapper.h"
 #include "render/Overlay.h"
 #include "render/SceneRenderer.h"
-#include "render/SoundSynth.h"
 
 using eng::Key;
 using eng::Vec2;
@@ -153,8 +152,7 @@ void Window::OpenTheRest() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         eng::Log::Warn("No game controllers: {}", SDL_GetError());
     mapper_.OpenPresentControllers();
-    eng::Log::Info("Audio: {}", eng::Audio::Get().Open(false));
-    SoundSynth::RegisterGameSounds();
+    eng::Log::Info("Audio: {}", eng::Audio::Get().Open(false));  // the game's clips move onto the device
     settings_.Apply();
     mapper_.SetMoveKeys(settings_.MoveKeyMap());
 }

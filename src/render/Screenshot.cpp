@@ -13,7 +13,6 @@
 #include "engine/Screen.h"
 #include "engine/UiSystem.h"
 #include "render/SceneRenderer.h"
-#include "render/SoundSynth.h"
 
 namespace {
 
@@ -68,7 +67,6 @@ int RunScreenshot(App& app, const ScreenshotOptions& o) {
         return kExitUsage;
     }
     eng::Screen::SetSize(o.width, o.height);
-    SoundSynth::RegisterGameSounds();
     if (!o.scene.empty()) {
         if (!e.HasScene(o.scene)) {
             std::string names;
