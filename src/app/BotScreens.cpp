@@ -4,6 +4,7 @@
 #include "content/Bot.h"
 #include "data/Config.h"
 #include "engine/Button.h"
+#include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -48,7 +49,7 @@ eng::GameObject* Shown(eng::Component* popup, const std::string& name) {
 }  // namespace
 
 void BotScreens::Update() {
-    if (!Bot::enabled) return;
+    if (!enabled || !Bot::enabled) return;
     Answer();
 }
 
@@ -133,4 +134,12 @@ void RegisterBotScreens(eng::Engine& engine) {
         if (!s.FindObjectOfType<SceneDirector>(true) || s.Find("BotScreens")) return;
         s.CreateObject("BotScreens").AddComponent<BotScreens>();
     });
+}
+
+void RegisterBotScreensConsole(eng::Console& c) {
+    c.Static("BotScreens")
+        .Field("enabled", &BotScreens::enabled)
+        .Field("goOn", &BotScreens::goOn)
+        .Field("reactionTime", &BotScreens::reactionTime)
+        .Field("lastPressed", &BotScreens::lastPressed);
 }

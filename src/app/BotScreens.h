@@ -5,21 +5,26 @@
 // pay and declines otherwise, on the wheel it spins the free stage and declines the paid one, and it
 // declines every offer and the store's rating question. A rewarded ad it asked for is watched to its end.
 //
-// Every level scene carries one (object "BotScreens"); it answers only while Bot::enabled is set.
+// Every level scene carries one (object "BotScreens"); it answers while both BotScreens::enabled (the
+// campaign run, or the console's "BotScreens.enabled = true") and Bot::enabled are set, so "bot on"
+// alone still only fights.
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 
 namespace eng {
+class Console;
 class Engine;
 class GameObject;
 }  // namespace eng
 
 class BotScreens : public eng::Component {
 public:
+    /// Answers the screens (with the bot playing).
+    static inline bool enabled = false;
     /// Real seconds a button is looked at before it is pressed.
-    float reactionTime = 0.5f;
+    static inline float reactionTime = 0.5f;
     /// The next-level button may be pressed (the campaign runner holds it at the end of a run).
     static inline bool goOn = true;
     /// What it pressed last ("PopupYouDied/yesCrystalButton", ...), for the runner's report.
@@ -39,3 +44,5 @@ private:
 
 /// Gives every level scene its BotScreens as it loads.
 void RegisterBotScreens(eng::Engine& engine);
+/// "BotScreens.enabled", "BotScreens.goOn", "BotScreens.reactionTime" and "BotScreens.lastPressed".
+void RegisterBotScreensConsole(eng::Console& c);

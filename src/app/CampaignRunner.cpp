@@ -84,6 +84,7 @@ void EnterCampaign() {
 int RunHeadlessCampaign(App& app, const CampaignRunOptions& o, std::ostream& out) {
     eng::Engine& engine = app.engine();
     Bot::enabled = true;
+    BotScreens::enabled = true;
     BotScreens::goOn = true;
     std::vector<std::string> pressed;
     pressedSink = &pressed;
@@ -199,6 +200,7 @@ int RunHeadlessCampaign(App& app, const CampaignRunOptions& o, std::ostream& out
     out.flush();
     BotScreens::onPress = nullptr;
     pressedSink = nullptr;
+    BotScreens::enabled = false;
     Bot::enabled = false;
     return rc;
 }

@@ -34,6 +34,7 @@ void RegisterAllConsoleClasses(eng::Console& c) {
     RegisterBotConsole(c);
     RegisterUiConsole(c);
     RegisterBattleScreensConsole(c);
+    RegisterBotScreensConsole(c);
 }
 
 void RegisterAllScenes(eng::Engine& e, bool headless) {
