@@ -22,10 +22,11 @@
 
 namespace {
 
-eng::AudioSource* Sound(eng::GameObject& root, const char* name, const std::string& clip) {
+// Sounds sit on the zombie's own object: a battle holds hundreds of zombies, and every child object is
+// walked in every frame stage.
+eng::AudioSource* Sound(eng::GameObject& root, const std::string& clip) {
     if (clip.empty()) return nullptr;
-    eng::GameObject& go = root.scene().CreateObject(name, &root.transform());
-    auto& src = go.AddComponent<eng::AudioSource>();
+    auto& src = root.AddComponent<eng::AudioSource>();
     src.clip = clip;
     src.outputGroup = "gameSounds";
     return &src;
@@ -69,16 +70,16 @@ void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
     numbers.transform().localPosition = {0, k.height * k.scale + 0.6f, 0};
     enemy.dmgTextPosition = &numbers;
     enemy.KDamageTextOb = BattleTemplates::DamageNumberTemplate();
-    enemy.zombieHitAudioSource = Sound(root, "HitAudio", k.hitSound);
+    enemy.zombieHitAudioSource = Sound(root, k.hitSound);
 
     auto& zm = root.AddComponent<ZombieMeele>();
     k.zombie.ApplyTo(zm);
-    zm.zombieDieAudioSource = Sound(root, "DieAudio", k.dieSound);
+    zm.zombieDieAudioSource = Sound(root, k.dieSound);
     root.AddComponent<EnemyControl>();
 
     auto& melee = root.AddComponent<MeleeAttacker>();
     melee.meeleRadiusAttackCoeff = k.meeleRadiusAttackCoeff;
-    melee.meleeAttackAudioSource = Sound(root, "AttackAudio", k.attackSound);
+    melee.meleeAttackAudioSource = Sound(root, k.attackSound);
     eng::GameObject& hitFx = scene.CreateObject("MeleeHit", &root.transform());
     hitFx.transform().localPosition = {0, k.height * 0.6f, k.radius + 0.3f};
     auto& hitParticle = hitFx.AddComponent<eng::ParticleSystem>();
