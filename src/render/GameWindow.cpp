@@ -17,7 +17,9 @@
 #include "engine/Input.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/Selectable.h"
 #include "engine/Time.h"
 #include "engine/UiSystem.h"
 #include "render/FocusNavigator.h"
@@ -72,6 +74,8 @@ private:
     void ToggleFullscreen();
     void UpdateScale();
     void DrawFrame();
+    /// The frame, overlays included, without presenting it.
+    void DrawContents();
     void PadStickNavigation(double dt);
     void OpenTheRest();
     void Report(long long frame, bool started);
@@ -328,6 +332,11 @@ void Window::HandleEvent(const SDL_Event& e) {
 }
 
 void Window::DrawFrame() {
+    DrawContents();
+    SDL_RenderPresent(renderer_);
+}
+
+void Window::DrawContents() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     DrawOptions d;
@@ -347,7 +356,6 @@ void Window::DrawFrame() {
     if (away_) DrawPausedShade(p, t, w, h);
     console_->Draw(p, t, w, h);
     p.Flush();
-    SDL_RenderPresent(renderer_);
 }
 
 void Window::Report(long long frame, bool started) {
@@ -359,6 +367,22 @@ void Window::Report(long long frame, bool started) {
         eng::Vec3 v = p->transform().position();
         j["player"] = {v.x, v.y, v.z};
     }
+    // The buttons a player can press now, with their middles in window coordinates (for the window test).
+    if (eng::UiSystem* ui = app_.engine().scene().FindService<eng::UiSystem>()) {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+        eng::Json buttons = eng::Json::array();
+        for (eng::Selectable* b : nav_.Reachable(*ui)) {
+            auto* rt = b->gameObject().GetComponent<eng::RectTransform>();
+            SDL_FRect r = UiPainter::WindowRect(*rt, dh);
+            buttons.push_back({{"name", b->gameObject().name},
+                               {"at",
+                                {(r.x + r.w / 2) * static_cast<float>(ww) / static_cast<float>(dw),
+                                 (r.y + r.h / 2) * static_cast<float>(wh) / static_cast<float>(dh)}}});
+        }
+        j["buttons"] = buttons;
+    }
     std::printf("%s\n", j.dump().c_str());
     std::fflush(stdout);
 }
@@ -369,9 +393,7 @@ void Window::Capture(const std::string& path) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
     // What is on screen now is the last presented frame only on some drivers: draw it once more.
-    SDL_RenderClear(renderer_);
-    scene_->Draw(app_.engine().scene());
-    scene_->painter().Flush();
+    DrawContents();
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0 ||
         IMG_SavePNG(s, path.c_str()) != 0)
         eng::Log::Error("Cannot capture the window to {}: {}", path, SDL_GetError());

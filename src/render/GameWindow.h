@@ -32,5 +32,6 @@ struct WindowOptions {
 
 /// Runs the game in a window until it is closed; returns the program's exit code. With `frames` set, JSON
 /// lines say where things stand: after the first frame, once the game has started, and at the end:
-/// {"frame":N,"started":true,"scene":"c1_1","player":[x,y,z]} (the player only in scenes that have one).
+/// {"frame":N,"started":true,"scene":"c1_1","player":[x,y,z],"buttons":[{"name":"PauseButton","at":[x,y]}]}
+/// (the player only in scenes that have one; the buttons the player can press, in window coordinates).
 int RunWindowed(App& app, const WindowOptions& o = {});

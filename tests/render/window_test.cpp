@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -63,15 +64,24 @@ std::map<std::string, std::string> GameEnv(const VirtualDisplay& display, const 
             {"SDL_AUDIODRIVER", "dummy"}};
 }
 
+// Where a button of a report is, or nothing when the player cannot press it.
+std::optional<std::pair<int, int>> ButtonAt(const eng::Json& report, const std::string& name) {
+    for (const auto& b : report.value("buttons", eng::Json::array()))
+        if (b.value("name", std::string()) == name)
+            return std::make_pair(static_cast<int>(b["at"][0].get<float>()),
+                                  static_cast<int>(b["at"][1].get<float>()));
+    return std::nullopt;
+}
+
 bool IsLevel(const std::string& scene) {
     return scene.size() > 1 && scene[0] == 'c' && scene.find('_') != std::string::npos;
 }
 
 }  // namespace
 
-// The real window under a virtual X server: WASD and a drag in the lower half steer the hero, as a player
-// would; the last frame is a real picture of the fight.
-TEST(Window, KeysAndAMouseDragSteerTheHero) {
+// The real window under a virtual X server, played as a player would: W and a drag in the lower half steer
+// the hero, a click on the pause button opens the pause popup; the last frame is a real picture of it.
+TEST(Window, KeysAndADragSteerTheHeroAndAClickOpensThePause) {
     std::string xvfb = Which("Xvfb"), xdotool = Which("xdotool");
     if (xvfb.empty() || xdotool.empty())
         GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup --test-tools)";
@@ -106,6 +116,12 @@ TEST(Window, KeysAndAMouseDragSteerTheHero) {
     testproc::Run({xdotool, "mousemove", "--window", wid, "330", "800"}, env, 5);
     Sleep(1.2);
     testproc::Run({xdotool, "mouseup", "1"}, env, 5);
+    // A click on the pause button opens the pause popup, which covers every button but its own.
+    auto pause = ButtonAt(first, "PauseButton");
+    ASSERT_TRUE(pause) << first.dump();
+    testproc::Run({xdotool, "mousemove", "--window", wid, std::to_string(pause->first),
+                   std::to_string(pause->second), "click", "1"},
+                  env, 5);
 
     eng::Json last = NextReport(game, 60);
     ASSERT_TRUE(last.is_object() && last.contains("player")) << "no report at the end";
@@ -113,6 +129,8 @@ TEST(Window, KeysAndAMouseDragSteerTheHero) {
     const float x1 = last["player"][0].get<float>(), z1 = last["player"][2].get<float>();
     EXPECT_GT(z1 - z0, 1.0f) << "W did not walk the hero forward";
     EXPECT_GT(x1 - x0, 1.0f) << "the drag did not steer the hero right";
+    EXPECT_FALSE(ButtonAt(last, "PauseButton")) << "the pause popup did not open: " << last["buttons"].dump();
+    EXPECT_FALSE(last["buttons"].empty()) << "the popup has no buttons to press";
 
     SDL_Surface* raw = IMG_Load(shot.c_str());
     ASSERT_NE(raw, nullptr) << "no picture of the window";
