@@ -280,4 +280,22 @@ TEST_F(Offers, ACrystalPackIsGrantedAfterTheConfirmation) {
     EXPECT_EQ(Find<GetGemsPopup>(), nullptr);
 }
 
+TEST_F(Offers, AnAdClosedBeforeItsEndGrantsNothingAndForgetsItsKey) {
+    Load("c1_7");
+    const int gold = PlayerStats::GetGold(), lives = SceneDirector::livesLeft;
+    for (const char* key :
+         {"Resurrect", "DoubleGold", "SkipLvl", "HealKitsPromo", "AdventuresSkipLvl", "Unknown"}) {
+        director().nowShowingAds = key;
+        director().onNonSkippableVideoClosed(false);
+        EXPECT_EQ(director().nowShowingAds, "") << key;
+    }
+    director().nowShowingAds = "Unknown";
+    director().onNonSkippableVideoClosed(true);
+    EXPECT_EQ(director().nowShowingAds, "");
+    Run(2);
+    EXPECT_EQ(PlayerStats::GetGold(), gold);
+    EXPECT_EQ(SceneDirector::livesLeft, lives);
+    EXPECT_EQ(engine.activeSceneName(), "c1_7");
+}
+
 }  // namespace
