@@ -21,6 +21,8 @@ int AudioMixer::AddGroup(const std::string& name, const std::string& parent) {
 int AudioMixer::FindGroup(const std::string& name) const {
     for (size_t i = 0; i < groups_.size(); ++i)
         if (groups_[i].name == name) return static_cast<int>(i);
+    // Sources are routed "to gameSounds" as often as to "GameSounds": the exposed name finds its group too.
+    if (auto it = exposed_.find(name); it != exposed_.end()) return it->second;
     return -1;
 }
 

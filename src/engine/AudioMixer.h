@@ -21,7 +21,7 @@ public:
 
     /// Adds a group under a parent (the master by default); returns its index. An existing name is kept.
     int AddGroup(const std::string& name, const std::string& parent = "Master");
-    /// Index of a group, -1 when there is none.
+    /// Index of a group by its name or by the parameter that exposes it, -1 when there is none.
     int FindGroup(const std::string& name) const;
     const std::vector<AudioMixerGroup>& groups() const { return groups_; }
 

@@ -60,6 +60,15 @@ TEST_F(AudioTest, GameSoundsDecibelsScaleTheGainOfRoutedSourcesOnly) {
     EXPECT_FALSE(mixer.SetFloat("musicVolume", 0));
 }
 
+TEST_F(AudioTest, ASourceRoutedByTheExposedNameFollowsTheSwitch) {
+    // The battle's sources name the parameter ("gameSounds"), not the group ("GameSounds").
+    hit->outputGroup = "gameSounds";
+    Audio::Get().mixer().SetFloat("gameSounds", -80);
+    EXPECT_EQ(hit->EffectiveGain(), 0);
+    Audio::Get().mixer().SetFloat("gameSounds", -3);
+    EXPECT_NEAR(hit->EffectiveGain(), 0.5f * 0.70795f, 1e-4f);
+}
+
 TEST_F(AudioTest, PlayingVoicesFollowTheMixerAndTheListener) {
     AudioMixer& mixer = Audio::Get().mixer();
     mixer.SetFloat("gameSounds", -6);
