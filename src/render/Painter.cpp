@@ -148,6 +148,31 @@ void Painter::Polygon(const Vec2* pts, int n, SDL_Color c) {
     for (int i = 1; i + 1 < n; ++i) idx_.insert(idx_.end(), {base, base + i, base + i + 1});
 }
 
+void Painter::PolygonSmooth(const Vec2* pts, int n, SDL_Color c) {
+    if (n < 3 || c.a == 0) return;
+    Polygon(pts, n, c);
+    // The fringe: each edge pushed out by a pixel, fading to nothing. Works for either winding.
+    float area = 0;
+    for (int i = 0; i < n; ++i) area += pts[i].x * pts[(i + 1) % n].y - pts[(i + 1) % n].x * pts[i].y;
+    const float side = area > 0 ? -1.f : 1.f;
+    Use(nullptr, false);
+    SDL_Color clear = Fade(c, 0);
+    int base = static_cast<int>(v_.size());
+    for (int i = 0; i < n; ++i) {
+        const Vec2& prev = pts[(i + n - 1) % n];
+        const Vec2& cur = pts[i];
+        const Vec2& next = pts[(i + 1) % n];
+        Vec2 e0 = (cur - prev).Normalized(), e1 = (next - cur).Normalized();
+        Vec2 nrm = Vec2{e0.y + e1.y, -(e0.x + e1.x)}.Normalized() * side;
+        Add(cur, c);
+        Add(cur + nrm * 1.1f, clear);
+    }
+    for (int i = 0; i < n; ++i) {
+        int a = base + 2 * i, b = base + 2 * ((i + 1) % n);
+        idx_.insert(idx_.end(), {a, a + 1, b, b, a + 1, b + 1});
+    }
+}
+
 void Painter::Fan(const Vec2* pts, int n, SDL_Color c) {
     Polygon(pts, n, c);
 }

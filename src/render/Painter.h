@@ -42,6 +42,8 @@ public:
 
     /// A convex polygon given in order around its edge.
     void Polygon(const eng::Vec2* pts, int n, SDL_Color c);
+    /// A convex polygon with a soft one-pixel edge, for interface shapes that would look jagged otherwise.
+    void PolygonSmooth(const eng::Vec2* pts, int n, SDL_Color c);
     /// A fan around a centre: pts[0] is the centre, the rest the boundary (open).
     void Fan(const eng::Vec2* pts, int n, SDL_Color c);
     void Triangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, SDL_Color col);

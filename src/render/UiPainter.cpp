@@ -118,7 +118,10 @@ bool UiPainter::MakeFrame(const eng::RectTransform& rt, const Context& ctx, Rect
 void UiPainter::MappedPolygon(const Frame& f, const std::vector<Vec2>& local, SDL_Color c) {
     scratch_.resize(local.size());
     for (size_t i = 0; i < local.size(); ++i) scratch_[i] = f.Map(local[i]);
-    p_.Polygon(scratch_.data(), static_cast<int>(scratch_.size()), c);
+    // Round screen widgets are few and looked at closely: their edges are smoothed (straight rectangles sit
+    // on whole pixels anyway). Bars over actors are not.
+    if (smooth_ && local.size() > 4) p_.PolygonSmooth(scratch_.data(), static_cast<int>(scratch_.size()), c);
+    else p_.Polygon(scratch_.data(), static_cast<int>(scratch_.size()), c);
 }
 
 void UiPainter::DrawScreen(const eng::UiSystem& ui, int windowHeight) {
@@ -127,7 +130,9 @@ void UiPainter::DrawScreen(const eng::UiSystem& ui, int windowHeight) {
         Context ctx;
         ctx.windowHeight = windowHeight;
         ctx.textScale = c->scaleFactor();
+        smooth_ = true;
         DrawNode(c->gameObject(), ctx);
+        smooth_ = false;
     }
     p_.SetClip(nullptr);
 }

@@ -64,4 +64,5 @@ private:
     PictureCache& pics_;
     std::vector<eng::Vec2> scratch_;
     long long drawn_ = 0;
+    bool smooth_ = false;
 };
