@@ -46,6 +46,14 @@ public:
     eng::Text& TextOf(const std::string& widget) const;
     /// Runs fn on every tap of the button widget.
     void OnClick(const std::string& widget, std::function<void()> fn) const;
+    /// Calls target's method on every tap, while target lives.
+    template <class C>
+    void OnClick(const std::string& widget, C& target, void (C::*method)()) const {
+        eng::Ref<C> ref(&target);
+        OnClick(widget, [ref, method] {
+            if (C* c = ref.Get()) (c->*method)();
+        });
+    }
     /// The root's "settings" object (empty when it has none).
     const eng::Json& settings() const;
     /// A setting, or `fallback` when absent; throws LayoutError for a value of the wrong type.

@@ -16,9 +16,6 @@ eng::Template Pause::MakeTemplate() {
     return eng::Template("PauseButton", [](eng::GameObject& root) {
         UiLayout layout(root, "hud/pause_button");
         auto& pause = root.AddComponent<Pause>();
-        eng::Ref<Pause> self(&pause);
-        layout.OnClick("PauseButton", [self] {
-            if (auto* p = self.Get()) p->PauseGame();
-        });
+        layout.OnClick("PauseButton", pause, &Pause::PauseGame);
     });
 }

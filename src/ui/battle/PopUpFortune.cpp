@@ -302,21 +302,9 @@ eng::Template PopUpFortune::MakeTemplate() {
         tick.clip = layout.Setting<std::string>("tickSound", "wheel_tick");
         tick.outputGroup = "GameSounds";
         p.changeSound = &tick;
-        eng::Ref<PopUpFortune> self(&p);
-        layout.OnClick("goFreeButton", [self] {
-            if (auto* x = self.Get()) x->StartFortune();
-        });
-        layout.OnClick("goAdsButton", [self] {
-            if (auto* x = self.Get()) x->StartAdsFortune();
-        });
-        layout.OnClick("noButton", [self] {
-            if (auto* x = self.Get()) x->PoupNoSndTry();
-        });
-        auto& opener = layout.Object("butGetPremium").AddComponent<PopupCanAvtivatePremium>();
-        eng::Ref<PopupCanAvtivatePremium> o(&opener);
-        const std::string source = layout.Setting<std::string>("premiumSource", "fortune_popup");
-        layout.OnClick("butGetPremium", [o, source] {
-            if (auto* x = o.Get()) x->ShowPremiumPopup(source);
-        });
+        layout.OnClick("goFreeButton", p, &PopUpFortune::StartFortune);
+        layout.OnClick("goAdsButton", p, &PopUpFortune::StartAdsFortune);
+        layout.OnClick("noButton", p, &PopUpFortune::PoupNoSndTry);
+        PopupCanAvtivatePremium::Attach(layout, "butGetPremium", "fortune_popup");
     });
 }

@@ -234,7 +234,6 @@ eng::Template PopUpGameResults::MakeTemplate() {
         };
         for (const TextField& t : texts) p.*t.field = &layout.TextOf(t.name);
 
-        eng::Ref<PopUpGameResults> self(&p);
         using Handler = void (PopUpGameResults::*)();
         struct ButtonField {
             eng::Ref<eng::GameObject> PopUpGameResults::*field;
@@ -259,20 +258,11 @@ eng::Template PopUpGameResults::MakeTemplate() {
         };
         for (const ButtonField& b : buttons) {
             p.*b.field = &layout.Object(b.name);
-            if (!b.onClick) continue;
-            const Handler h = b.onClick;
-            layout.OnClick(b.name, [self, h] {
-                if (auto* x = self.Get()) (x->*h)();
-            });
+            if (b.onClick) layout.OnClick(b.name, p, b.onClick);
         }
         // The doubling offer shows a moment after the results.
         auto& late = layout.Object("get2xAdsRewardsButton").AddComponent<ElementLateView>();
         late.viewDelay = layout.Setting<float>("doubleOfferDelay", 2.f);
-        auto& opener = layout.Object("getPremiumButton").AddComponent<PopupCanAvtivatePremium>();
-        eng::Ref<PopupCanAvtivatePremium> o(&opener);
-        const std::string source = layout.Setting<std::string>("premiumSource", "results_popup");
-        layout.OnClick("getPremiumButton", [o, source] {
-            if (auto* x = o.Get()) x->ShowPremiumPopup(source);
-        });
+        PopupCanAvtivatePremium::Attach(layout, "getPremiumButton", "results_popup");
     });
 }

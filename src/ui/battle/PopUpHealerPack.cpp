@@ -49,15 +49,8 @@ eng::Template PopUpHealerPack::MakeTemplate() {
         p.adsBtn = &layout.Object("adsBtn");
         p.crystalsBtn = &layout.Object("crystalsBtn");
         p.crystalsCostText = &layout.TextOf("crystalsCostText");
-        eng::Ref<PopUpHealerPack> self(&p);
-        layout.OnClick("crystalsBtn", [self] {
-            if (auto* x = self.Get()) x->OnCrystalsClick();
-        });
-        layout.OnClick("adsBtn", [self] {
-            if (auto* x = self.Get()) x->OnYesClick();
-        });
-        layout.OnClick("noButton", [self] {
-            if (auto* x = self.Get()) x->OnNoClick();
-        });
+        layout.OnClick("crystalsBtn", p, &PopUpHealerPack::OnCrystalsClick);
+        layout.OnClick("adsBtn", p, &PopUpHealerPack::OnYesClick);
+        layout.OnClick("noButton", p, &PopUpHealerPack::OnNoClick);
     });
 }

@@ -65,16 +65,10 @@ eng::Template PopUpPause::MakeTemplate() {
         p.blackBg = ShopPopupBlack::MakeTemplate();
         p.buttonSoundsOn = &layout.Object("buttonSoundsOn");
         p.buttonSoundsOff = &layout.Object("buttonSoundsOff");
-        eng::Ref<PopUpPause> self(&p);
-        auto on = [&](const char* name, void (PopUpPause::*h)()) {
-            layout.OnClick(name, [self, h] {
-                if (auto* x = self.Get()) (x->*h)();
-            });
-        };
-        on("resumeButton", &PopUpPause::ResumeGame);
-        on("menuButton", &PopUpPause::BackMainMenuAYouSurePopup);
+        layout.OnClick("resumeButton", p, &PopUpPause::ResumeGame);
+        layout.OnClick("menuButton", p, &PopUpPause::BackMainMenuAYouSurePopup);
         // The sound button shows its current state; a tap switches to the other.
-        on("buttonSoundsOn", &PopUpPause::DisableGameSounds);
-        on("buttonSoundsOff", &PopUpPause::EnableGameSounds);
+        layout.OnClick("buttonSoundsOn", p, &PopUpPause::DisableGameSounds);
+        layout.OnClick("buttonSoundsOff", p, &PopUpPause::EnableGameSounds);
     });
 }

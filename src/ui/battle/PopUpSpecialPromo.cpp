@@ -90,12 +90,7 @@ eng::Template PopUpSpecialPromo::MakeTemplate() {
         const UiStyle::GradeLook& grade = UiStyle::Get().Grade(kGrade);
         if (auto* frame = layout.Object("itemFrame").GetComponent<eng::Image>()) frame->color = grade.color;
         layout.TextOf("gradeMark").text = grade.mark;
-        eng::Ref<PopUpSpecialPromo> self(&p);
-        layout.OnClick("buyButton", [self] {
-            if (auto* x = self.Get()) x->BuyByCrystals();
-        });
-        layout.OnClick("noButton", [self] {
-            if (auto* x = self.Get()) x->OnNoClick();
-        });
+        layout.OnClick("buyButton", p, &PopUpSpecialPromo::BuyByCrystals);
+        layout.OnClick("noButton", p, &PopUpSpecialPromo::OnNoClick);
     });
 }

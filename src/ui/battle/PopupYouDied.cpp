@@ -159,25 +159,12 @@ eng::Template PopupYouDied::MakeTemplate() {
         p.secondsToEndText = &layout.TextOf("secondsToEndText");
         p.bottomGetPremiumText = &layout.TextOf("bottomGetPremiumText");
         p.premiumIsActiveText = &layout.TextOf("premiumIsActiveText");
-        eng::Ref<PopupYouDied> self(&p);
-        layout.OnClick("noButton", [self] {
-            if (auto* x = self.Get()) x->NoResurrect();
-        });
-        layout.OnClick("yesCrystalButton", [self] {
-            if (auto* x = self.Get()) x->CrystalsResurrect();
-        });
-        layout.OnClick("yesAdsButton", [self] {
-            if (auto* x = self.Get()) x->AdsResurrect();
-        });
-        layout.OnClick("yesFreeButton", [self] {
-            if (auto* x = self.Get()) x->FreeResurrect();
-        });
-        auto& premium = layout.Object("getPremiumButton").AddComponent<PopupCanAvtivatePremium>();
-        eng::Ref<PopupCanAvtivatePremium> opener(&premium);
-        const std::string source = layout.Setting<std::string>("premiumSource", "dead_popup");
-        layout.OnClick("getPremiumButton", [self, opener, source] {
-            if (auto* x = self.Get()) x->SkipTimer();
-            if (auto* o = opener.Get()) o->ShowPremiumPopup(source);
-        });
+        layout.OnClick("noButton", p, &PopupYouDied::NoResurrect);
+        layout.OnClick("yesCrystalButton", p, &PopupYouDied::CrystalsResurrect);
+        layout.OnClick("yesAdsButton", p, &PopupYouDied::AdsResurrect);
+        layout.OnClick("yesFreeButton", p, &PopupYouDied::FreeResurrect);
+        // The premium offer keeps the popup from declining while the player looks at it.
+        layout.OnClick("getPremiumButton", p, &PopupYouDied::SkipTimer);
+        PopupCanAvtivatePremium::Attach(layout, "getPremiumButton", "dead_popup");
     });
 }

@@ -26,12 +26,7 @@ eng::Template AreYouSurePopup::MakeTemplate() {
         root.AddComponent<PopUpClass>().unscaledTime = true;
         root.AddComponent<InfoPopupCloseOnClick>();
         auto& popup = root.AddComponent<AreYouSurePopup>();
-        eng::Ref<AreYouSurePopup> self(&popup);
-        layout.OnClick("backButton", [self] {
-            if (auto* p = self.Get()) p->BackClick();
-        });
-        layout.OnClick("leaveButton", [self] {
-            if (auto* p = self.Get()) p->LeaveClick();
-        });
+        layout.OnClick("backButton", popup, &AreYouSurePopup::BackClick);
+        layout.OnClick("leaveButton", popup, &AreYouSurePopup::LeaveClick);
     });
 }

@@ -47,12 +47,7 @@ eng::Template FreeOfferConfirm::MakeTemplate() {
         UiLayout layout(root, "popups/free_offer_confirm");
         root.AddComponent<PopUpClass>().unscaledTime = true;
         auto& c = root.AddComponent<FreeOfferConfirm>();
-        eng::Ref<FreeOfferConfirm> self(&c);
-        layout.OnClick("confirmButton", [self] {
-            if (auto* p = self.Get()) p->ConfirmClick();
-        });
-        layout.OnClick("cancelButton", [self] {
-            if (auto* p = self.Get()) p->CancelClick();
-        });
+        layout.OnClick("confirmButton", c, &FreeOfferConfirm::ConfirmClick);
+        layout.OnClick("cancelButton", c, &FreeOfferConfirm::CancelClick);
     });
 }

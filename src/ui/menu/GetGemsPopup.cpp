@@ -27,10 +27,7 @@ eng::Template GetGemsPopup::MakeTemplate() {
         UiLayout layout(root, "popups/crystal_packs");
         root.AddComponent<PopUpClass>();
         auto& popup = root.AddComponent<GetGemsPopup>();
-        eng::Ref<GetGemsPopup> self(&popup);
-        layout.OnClick("closeButton", [self] {
-            if (auto* p = self.Get()) p->CloseClick();
-        });
+        layout.OnClick("closeButton", popup, &GetGemsPopup::CloseClick);
         // The packs are template data: which button grants how many crystals.
         const eng::Json& packs = layout.settings().value("packs", eng::Json::array());
         for (const eng::Json& pack : packs) {
