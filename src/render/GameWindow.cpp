@@ -115,6 +115,8 @@ bool Window::Open() {
     for (const auto& p : problems) eng::Log::Warn("Settings: {}", p);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Drawing in software goes straight to the window's own surface, with no OpenGL driver loaded for it.
+    if (opt_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "drovask: cannot open a window: %s\n", SDL_GetError());
         return false;

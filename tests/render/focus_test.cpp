@@ -3,8 +3,10 @@
 #include <map>
 
 #include "UiFixture.h"
+#include "engine/Console.h"
 #include "engine/FloatingJoystick.h"
 #include "render/FocusNavigator.h"
+#include "render/Overlay.h"
 
 namespace {
 
@@ -138,4 +140,19 @@ TEST(Focus, ButtonNamesMatchTheirRole) {
          {Case{"noButton", true}, Case{"BtnClose", true}, Case{"Close Button", true}, Case{"back", true},
           Case{"notification", false}, Case{"button", false}, Case{"closed_chest", false}})
         EXPECT_EQ(FocusNavigator::NameMatches(c.name, back), c.matches) << c.name;
+}
+
+// The console in the window runs what is typed and keeps the answers, errors included, one line each.
+TEST(ConsoleInTheWindow, RunsLinesAndKeepsTheirAnswers) {
+    eng::Engine engine;
+    eng::Console console;
+    console.Static("Demo").Op("Twice", [](int x) { return 2 * x; });
+    ConsoleOverlay overlay(console);
+    EXPECT_EQ(overlay.Submit("Demo.Twice 21"), "42");
+    EXPECT_EQ(overlay.Submit("nonsense").rfind("error: ", 0), 0u);
+    ASSERT_EQ(overlay.lines().size(), 4u);
+    EXPECT_EQ(overlay.lines()[0], "> Demo.Twice 21");
+    EXPECT_EQ(overlay.lines()[1], "42");
+    EXPECT_EQ(overlay.Submit(""), "");  // a blank line answers nothing
+    EXPECT_EQ(overlay.lines().size(), 5u);
 }

@@ -61,7 +61,8 @@ std::map<std::string, std::string> GameEnv(const VirtualDisplay& display, const 
     return {{"DISPLAY", display.name},
             {"XDG_CONFIG_HOME", (dir.path / "config").string()},
             {"XDG_STATE_HOME", (dir.path / "state").string()},
-            {"SDL_AUDIODRIVER", "dummy"}};
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"LSAN_OPTIONS", "suppressions=" DROVASK_SOURCE_DIR "/tests/render/lsan.supp"}};
 }
 
 // Where a button of a report is, or nothing when the player cannot press it.
