@@ -120,8 +120,10 @@ void UiPainter::MappedPolygon(const Frame& f, const std::vector<Vec2>& local, SD
     for (size_t i = 0; i < local.size(); ++i) scratch_[i] = f.Map(local[i]);
     // Round screen widgets are few and looked at closely: their edges are smoothed (straight rectangles sit
     // on whole pixels anyway). Bars over actors are not.
-    if (smooth_ && local.size() > 4) p_.PolygonSmooth(scratch_.data(), static_cast<int>(scratch_.size()), c);
-    else p_.Polygon(scratch_.data(), static_cast<int>(scratch_.size()), c);
+    if (smooth_ && local.size() > 4)
+        p_.PolygonSmooth(scratch_.data(), static_cast<int>(scratch_.size()), c);
+    else
+        p_.Polygon(scratch_.data(), static_cast<int>(scratch_.size()), c);
 }
 
 void UiPainter::DrawScreen(const eng::UiSystem& ui, int windowHeight) {

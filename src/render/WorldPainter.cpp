@@ -120,17 +120,12 @@ void WorldPainter::LoadLooks() {
         std::ifstream f(path);
         if (!f) throw std::runtime_error("cannot be read; plain colours are used");
         eng::Json j = eng::Json::parse(f);
-        const eng::Json& fl = j.value("floor", eng::Json::object());
-        tileA_ = Hex(fl, "tileA", tileA_);
-        tileB_ = Hex(fl, "tileB", tileB_);
-        grout_ = Hex(fl, "grout", grout_);
-        tile_ = std::max(0.25f, fl.value("tile", tile_));
-        const eng::Json& wall = j.value("wall", eng::Json::object());
-        wallSide_ = Hex(wall, "side", wallSide_);
-        wallTop_ = Hex(wall, "top", wallTop_);
-        const eng::Json& env = j.value("env", eng::Json::object());
-        envSide_ = Hex(env, "side", envSide_);
-        envTop_ = Hex(env, "top", envTop_);
+        Palette base = ParsePalette(j, Palette{});
+        palettes_[0] = base;
+        const eng::Json chapters = j.value("chapters", eng::Json::object());
+        for (auto& [chapter, p] : chapters.items())
+            palettes_[std::atoi(chapter.c_str())] = ParsePalette(p, base);
+        UsePalette(base);
         if (j.contains("hero")) hero_ = ParseLook(j["hero"], hero_);
         if (j.contains("zombie")) fallbackKind_ = ParseLook(j["zombie"], fallbackKind_);
         for (const auto& r : j.value("kinds", eng::Json::array()))
@@ -162,6 +157,26 @@ void WorldPainter::LoadLooks() {
     } catch (const std::exception& e) {
         eng::Log::Warn("enemies.json looks: {}", e.what());
     }
+}
+
+WorldPainter::Palette WorldPainter::ParsePalette(const eng::Json& j, Palette p) {
+    const eng::Json fl = j.value("floor", eng::Json::object());
+    p.tileA = Hex(fl, "tileA", p.tileA);
+    p.tileB = Hex(fl, "tileB", p.tileB);
+    p.grout = Hex(fl, "grout", p.grout);
+    p.tile = std::max(0.25f, fl.value("tile", p.tile));
+    const eng::Json wall = j.value("wall", eng::Json::object());
+    p.wallSide = Hex(wall, "side", p.wallSide);
+    p.wallTop = Hex(wall, "top", p.wallTop);
+    const eng::Json env = j.value("env", eng::Json::object());
+    p.envSide = Hex(env, "side", p.envSide);
+    p.envTop = Hex(env, "top", p.envTop);
+    return p;
+}
+
+void WorldPainter::UsePalette(const Palette& p) {
+    tileA_ = p.tileA, tileB_ = p.tileB, grout_ = p.grout, tile_ = p.tile;
+    wallSide_ = p.wallSide, wallTop_ = p.wallTop, envSide_ = p.envSide, envTop_ = p.envTop;
 }
 
 const Look* WorldPainter::KindLook(const std::string& name) const {
@@ -758,6 +773,11 @@ void WorldPainter::DrawItem(const Item& it, const Projector& cam) {
 
 void WorldPainter::Draw(eng::Scene& scene, const Projector& cam, bool reducedEffects) {
     reduced_ = reducedEffects;
+    // Each chapter has its own ground and walls ("c3_15" is chapter 3).
+    const std::string& name = scene.name();
+    int chapter = name.size() > 1 && name[0] == 'c' ? std::atoi(name.c_str() + 1) : 0;
+    auto pal = palettes_.find(chapter);
+    UsePalette(pal != palettes_.end() ? pal->second : palettes_[0]);
     for (auto* list : {&items_, &flats_, &glows_, &shadows_, &lines_}) list->clear();
     canvases_.clear();
     haveFloor_ = false;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Json.h"
 #include "engine/Math.h"
 #include "render/Painter.h"
 #include "render/Projector.h"
@@ -73,6 +74,15 @@ private:
         eng::Vec3 at, right, up, forward;
         eng::Vec3 P(float x, float y, float z) const { return at + right * x + up * y + forward * z; }
     };
+    /// The ground and the walls of a chapter.
+    struct Palette {
+        SDL_Color tileA{58, 64, 76, 255}, tileB{52, 58, 69, 255}, grout{40, 44, 53, 255};
+        SDL_Color wallSide{86, 94, 112, 255}, wallTop{120, 130, 150, 255};
+        SDL_Color envSide{110, 92, 70, 255}, envTop{146, 124, 96, 255};
+        float tile = 2;
+    };
+    static Palette ParsePalette(const eng::Json& j, Palette p);
+    void UsePalette(const Palette& p);
     void LoadLooks();
     void Collect(eng::GameObject& go, const Projector& cam);
     void CollectAttached(eng::GameObject& go);
@@ -101,6 +111,7 @@ private:
     std::vector<Look> kinds_, effects_;
     Look hero_, fallbackKind_;
     std::map<std::string, SDL_Color> skins_;
+    std::map<int, Palette> palettes_;
     SDL_Color wallSide_{86, 94, 112, 255}, wallTop_{120, 130, 150, 255};
     SDL_Color envSide_{110, 92, 70, 255}, envTop_{146, 124, 96, 255};
     SDL_Color tileA_{58, 64, 76, 255}, tileB_{52, 58, 69, 255}, grout_{40, 44, 53, 255};
