@@ -178,6 +178,7 @@ void Window::UpdateScale() {
 }
 
 void Window::ToggleFullscreen() {
+    if (!fullscreen_) SDL_GetWindowSize(window_, &settings_.windowWidth, &settings_.windowHeight);
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     UpdateScale();
@@ -365,14 +366,16 @@ void Window::Report(long long frame, bool started) {
     j["frame"] = frame;
     j["started"] = started;
     j["scene"] = app_.engine().activeSceneName();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    j["window"] = {ww, wh};
     if (eng::GameObject* p = app_.engine().scene().FindWithTag("Player")) {
         eng::Vec3 v = p->transform().position();
         j["player"] = {v.x, v.y, v.z};
     }
     // The buttons a player can press now, with their middles in window coordinates (for the window test).
     if (eng::UiSystem* ui = app_.engine().scene().FindService<eng::UiSystem>()) {
-        int ww = 1, wh = 1, dw = 1, dh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
+        int dw = 1, dh = 1;
         SDL_GetRendererOutputSize(renderer_, &dw, &dh);
         eng::Json buttons = eng::Json::array();
         for (eng::Selectable* b : nav_.Reachable(*ui)) {
@@ -440,7 +443,9 @@ int Window::Run() {
         }
         DrawFrame();
         ++frames;
-        if (!vsync_ || away_) {
+        // The cap holds with vsync too: some drivers report vsync and do not wait (software, virtual
+        // displays).
+        {
             auto wait = next - Clock::now();
             if (wait > std::chrono::milliseconds(2))
                 std::this_thread::sleep_for(wait - std::chrono::milliseconds(1));
@@ -453,7 +458,6 @@ int Window::Run() {
     if (opt_.frames > 0) Report(frames, true);
     if (!opt_.capture.empty()) Capture(opt_.capture);
     // The settings keep the window as the player left it.
-    if (!fullscreen_) SDL_GetWindowSize(window_, &settings_.windowWidth, &settings_.windowHeight);
     settings_.fullscreen = fullscreen_;
     GameSettings onDisk = GameSettings::Load(settingsPath_);
     if (onDisk.windowWidth != settings_.windowWidth || onDisk.windowHeight != settings_.windowHeight ||

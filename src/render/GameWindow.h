@@ -32,6 +32,7 @@ struct WindowOptions {
 
 /// Runs the game in a window until it is closed; returns the program's exit code. With `frames` set, JSON
 /// lines say where things stand: after the first frame, once the game has started, and at the end:
-/// {"frame":N,"started":true,"scene":"c1_1","player":[x,y,z],"buttons":[{"name":"PauseButton","at":[x,y]}]}
+/// {"frame":N,"started":true,"scene":"c1_1","window":[w,h],"player":[x,y,z],
+///  "buttons":[{"name":"PauseButton","at":[x,y]}]}
 /// (the player only in scenes that have one; the buttons the player can press, in window coordinates).
 int RunWindowed(App& app, const WindowOptions& o = {});

@@ -145,9 +145,9 @@ TEST(Window, KeysAndADragSteerTheHeroAndAClickOpensThePause) {
     SDL_FreeSurface(s);
 }
 
-// The settings file appears with its defaults on the first start, and a window resized by the player
-// comes back at that size.
-TEST(Window, SettingsAreWrittenOnFirstStartAndKeepTheWindowSize) {
+// The settings file appears with its defaults on the first start; a window the player resized comes back at
+// that size, and F11 makes it fill the screen (and remembers that too).
+TEST(Window, SettingsKeepTheWindowSizeAndF11FillsTheScreen) {
     std::string xvfb = Which("Xvfb"), xdotool = Which("xdotool");
     if (xvfb.empty() || xdotool.empty())
         GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup --test-tools)";
@@ -166,11 +166,17 @@ TEST(Window, SettingsAreWrittenOnFirstStartAndKeepTheWindowSize) {
         std::string wid;
         ASSERT_TRUE(search.ReadLine(wid, 10));
         testproc::Run({xdotool, "windowsize", "--sync", wid, "600", "900"}, env, 5);
+        testproc::Run({xdotool, "windowfocus", "--sync", wid}, env, 5);
+        testproc::Run({xdotool, "key", "--window", wid, "F11"}, env, 5);
+        eng::Json last = NextReport(game, 30);
+        ASSERT_TRUE(last.contains("window"));
+        EXPECT_EQ(last["window"], eng::Json::parse("[720, 1280]")) << "F11 did not fill the virtual screen";
         EXPECT_EQ(game.Wait(30), 0);
     }
     std::ifstream f(settings);
     eng::Json j = eng::Json::parse(f);
     EXPECT_EQ(j["window"]["width"], 600);
     EXPECT_EQ(j["window"]["height"], 900);
+    EXPECT_EQ(j["window"]["fullscreen"], true);
     EXPECT_EQ(j["volume"], 1.0);
 }
