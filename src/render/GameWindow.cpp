@@ -344,6 +344,7 @@ void Window::DrawContents() {
     SDL_RenderClear(renderer_);
     DrawOptions d;
     d.reducedEffects = settings_.reducedEffects;
+    d.screenShake = settings_.screenShake && !settings_.reducedEffects;
     scene_->Draw(app_.engine().scene(), d);
     Painter& p = scene_->painter();
     TextCache& t = scene_->text();

@@ -13,6 +13,7 @@ Projector::Projector(eng::Vec3 position, eng::Quat rotation, float fovDeg, int w
       cx_(static_cast<float>(w) / 2),
       cy_(static_cast<float>(h) / 2),
       near_(nearClip > 0.01f ? nearClip : 0.01f),
+      fov_(fovDeg),
       w_(w),
       h_(h) {}
 

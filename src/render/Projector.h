@@ -35,6 +35,7 @@ public:
 
     eng::Vec3 position() const { return position_; }
     eng::Quat rotation() const { return rotation_; }
+    float fieldOfView() const { return fov_; }
     float nearClip() const { return near_; }
     int width() const { return w_; }
     int height() const { return h_; }
@@ -43,6 +44,6 @@ private:
     eng::Vec3 position_;
     eng::Quat rotation_;
     eng::Quat inverse_;
-    float focal_ = 1, cx_ = 0, cy_ = 0, near_ = 0.3f;
+    float focal_ = 1, cx_ = 0, cy_ = 0, near_ = 0.3f, fov_ = 60;
     int w_ = 1, h_ = 1;
 };

@@ -52,7 +52,7 @@ void SceneRenderer::Draw(eng::Scene& scene, const DrawOptions& o) {
             break;
         }
     if (cam) {
-        world_.Draw(scene, Projector::Of(*cam, w_, h_), o.reducedEffects);
+        world_.Draw(scene, Projector::Of(*cam, w_, h_), o.reducedEffects, o.screenShake);
     } else {
         // Menus and the start scene: a calm backdrop under the canvases.
         float w = static_cast<float>(w_), h = static_cast<float>(h_);

@@ -19,6 +19,8 @@ class Scene;
 
 struct DrawOptions {
     bool reducedEffects = false;
+    /// Explosions shake the view.
+    bool screenShake = true;
 };
 
 class SceneRenderer {

@@ -601,6 +601,7 @@ void WorldPainter::DrawEffect(const Projector& cam, eng::GameObject& go, const L
         if (!reduced_) p_.Glow(c, pr * 1.8f, pr * 1.8f, Fade(look.body, 0.85f));
         p_.Circle(c, pr * 0.5f, Rgba(255, 250, 225));
     } else if (k == "explosion") {
+        if (t < 0.4f) shake_ = std::max(shake_, 0.12f * s * (1 - t / 0.4f));
         float r = (0.6f + 2.2f * std::sqrt(life)) * s;
         FlatGlow(cam, {p.x, 0.03f, p.z}, r * 1.3f, Fade(look.accent, 1 - life));
         Ball(cam, p + Vec3{0, 0.6f * s, 0}, r * 0.55f, Fade(look.body, 1 - life * 0.9f));
@@ -771,8 +772,19 @@ void WorldPainter::DrawItem(const Item& it, const Projector& cam) {
     }
 }
 
-void WorldPainter::Draw(eng::Scene& scene, const Projector& cam, bool reducedEffects) {
+void WorldPainter::Draw(eng::Scene& scene, const Projector& view, bool reducedEffects, bool shake) {
     reduced_ = reducedEffects;
+    // A jolt from the explosions found last frame: a few centimetres, fading within 0.4 s.
+    Projector shaken = view;
+    if (shake && shake_ > 0) {
+        float t = eng::Time::unscaledTime();
+        eng::Vec3 off{std::sin(t * 61.f) * shake_, std::sin(t * 47.f + 1.3f) * shake_ * 0.5f,
+                      std::cos(t * 53.f) * shake_};
+        shaken = Projector(view.position() + off, view.rotation(), view.fieldOfView(), view.width(),
+                           view.height(), view.nearClip());
+    }
+    const Projector& cam = shaken;
+    shake_ = 0;
     // Each chapter has its own ground and walls ("c3_15" is chapter 3).
     const std::string& name = scene.name();
     int chapter = name.size() > 1 && name[0] == 'c' ? std::atoi(name.c_str() + 1) : 0;

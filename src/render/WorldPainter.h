@@ -44,7 +44,10 @@ class WorldPainter {
 public:
     WorldPainter(Painter& p, UiPainter& ui);
 
-    void Draw(eng::Scene& scene, const Projector& cam, bool reducedEffects);
+    /// With `shake`, a fresh explosion jolts the view for a moment.
+    void Draw(eng::Scene& scene, const Projector& cam, bool reducedEffects, bool shake = true);
+    /// How far the view is jolted now, in metres (0 when nothing has just exploded).
+    float shakeAmount() const { return shake_; }
 
     /// The kind look of a zombie by its name, the effect look of a particle object by its name.
     const Look* KindLook(const std::string& name) const;
@@ -121,6 +124,7 @@ private:
     bool haveFloor_ = false;
     eng::Vec2 floorMin_, floorMax_;
     bool reduced_ = false;
+    float shake_ = 0;
     int drawn_ = 0;
     // Where the hero is on the screen: walls in front of it are drawn see-through.
     bool heroShown_ = false;

@@ -9,9 +9,11 @@
 #include "content/LevelScenes.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/ParticleSystem.h"
 #include "persistence/InitScript.h"
 #include "progression/PlayerStats.h"
 #include "render/Projector.h"
+#include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/UiPainter.h"
 
@@ -97,4 +99,32 @@ TEST_F(LevelPicture, WhatIsDrawnThereIsTheirs) {
     Shot shot(engine.scene());
     EXPECT_LT(shot.Count(Widget("MenuCanvas/CoinsText"), Light), 5);
     EXPECT_LT(shot.Count(AroundHero(), HeroBlue), 5);
+}
+
+// A fresh explosion jolts the view for a moment and then lets it be.
+TEST(WorldEffects, AnExplosionShakesTheViewBriefly) {
+    eng::Engine engine;
+    eng::Screen::SetSize(kW, kH);
+    auto& cam = engine.scene().CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 15, -10});
+    cam.transform().setLocalEulerAngles({55, 0, 0});
+    cam.AddComponent<eng::Camera>();
+    auto& boom = engine.scene().CreateObject("GrenadeExplosion");
+    auto& fx = boom.AddComponent<eng::ParticleSystem>();
+    fx.duration = 1;
+    engine.Frame(1.0 / 60);
+    fx.Play();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    {
+        SceneRenderer scene(r);
+        scene.Draw(engine.scene());
+        EXPECT_GT(scene.world().shakeAmount(), 0.05f);
+        engine.Run(0.5);
+        scene.Draw(engine.scene());
+        EXPECT_EQ(scene.world().shakeAmount(), 0);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
 }
