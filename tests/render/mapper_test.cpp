@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "render/InputMapper.h"
 
 using eng::InputEvent;
@@ -81,4 +83,41 @@ TEST(Mapper, FocusChangesOfTheWindowBecomeEngineEvents) {
     auto out = m.Translate(e);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].type, T::FocusLost);
+}
+
+// A pad plugged in while the game runs is opened, its buttons and stick arrive as engine events, and
+// unplugging the last one tells the engine it is gone (SDL's virtual joystick stands in for the hardware).
+TEST(Mapper, AGamepadCanComeAndGo) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    InputMapper m;
+    std::vector<InputEvent> seen;
+    auto pump = [&] {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            for (const auto& ev : m.Translate(e)) seen.push_back(ev);
+    };
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pump();
+    ASSERT_EQ(m.controllers(), 1);
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pump();
+    auto has = [&](auto pred) { return std::any_of(seen.begin(), seen.end(), pred); };
+    EXPECT_TRUE(has([](const InputEvent& e) {
+        return e.type == T::GamepadButtonDown && e.button == eng::GamepadButton::A;
+    }));
+    EXPECT_TRUE(has([](const InputEvent& e) {
+        return e.type == T::GamepadAxisMotion && e.axis == eng::GamepadAxis::LeftX && e.value > 0.99f;
+    }));
+    EXPECT_EQ(m.lastDevice(), InputDevice::Gamepad);
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    EXPECT_EQ(m.controllers(), 0);
+    EXPECT_TRUE(has([](const InputEvent& e) { return e.type == T::GamepadRemoved; }));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
