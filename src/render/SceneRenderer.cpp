@@ -45,12 +45,18 @@ void SceneRenderer::Draw(eng::Scene& scene, const DrawOptions& o) {
     if (ui && eng::Screen::revision() != layoutRevision_) ui->Layout();
     layoutRevision_ = eng::Screen::revision();
 
-    eng::Camera* cam = nullptr;
-    for (eng::GameObject* go : scene.FindGameObjectsWithTag("MainCamera"))
-        if (auto* c = go->GetComponent<eng::Camera>(); c && c->isActiveAndEnabled()) {
-            cam = c;
-            break;
-        }
+    // The main camera, found again only when the one of the last frame is gone or no longer it.
+    eng::Camera* cam = camera_.Get();
+    if (!cam || !cam->isActiveAndEnabled() || cam->tag() != "MainCamera" ||
+        &cam->gameObject().scene() != &scene) {
+        cam = nullptr;
+        for (eng::GameObject* go : scene.FindGameObjectsWithTag("MainCamera"))
+            if (auto* c = go->GetComponent<eng::Camera>(); c && c->isActiveAndEnabled()) {
+                cam = c;
+                break;
+            }
+        camera_ = cam;
+    }
     if (cam) {
         world_.Draw(scene, Projector::Of(*cam, w_, h_), o.reducedEffects, o.screenShake);
     } else {

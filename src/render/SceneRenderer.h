@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "engine/Object.h"
+
 #include "render/Painter.h"
 #include "render/PictureCache.h"
 #include "render/TextCache.h"
@@ -13,6 +15,7 @@
 #include "render/WorldPainter.h"
 
 namespace eng {
+class Camera;
 class Engine;
 class Scene;
 }  // namespace eng
@@ -48,4 +51,5 @@ private:
     WorldPainter world_;
     int w_ = 0, h_ = 0;
     unsigned layoutRevision_ = ~0u;
+    eng::Ref<eng::Camera> camera_;
 };

@@ -13,6 +13,7 @@
 #include "engine/Selectable.h"
 #include "engine/Text.h"
 #include "engine/UiSystem.h"
+#include "render/ComponentKinds.h"
 
 using eng::Rect;
 using eng::Vec2;
@@ -150,36 +151,50 @@ void UiPainter::DrawWorld(eng::Canvas& c, const Projector& cam) {
 void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
     if (go.destroyed() || !go.activeSelf()) return;
     const Context outer = ctx;
-    for (auto* g : go.GetComponents<eng::CanvasGroup>()) ctx.alpha *= g->alpha;
+    // One look at the components: what they are is remembered by type (KindsOf), not cast for each time.
+    eng::RectTransform* rt = nullptr;
+    eng::Selectable* sel = nullptr;
+    eng::FloatingJoystick* joy = nullptr;
+    bool mask = false, graphics = false;
+    for (auto& comp : go.components()) {
+        unsigned k = KindsOf(*comp);
+        if (!k) continue;
+        if (k & kKindCanvasGroup) ctx.alpha *= static_cast<const eng::CanvasGroup*>(comp.get())->alpha;
+        if ((k & kKindRectTransform) && !rt) rt = static_cast<eng::RectTransform*>(comp.get());
+        if ((k & kKindSelectable) && !sel) sel = static_cast<eng::Selectable*>(comp.get());
+        if ((k & kKindJoystick) && !joy) joy = static_cast<eng::FloatingJoystick*>(comp.get());
+        if (k & kKindRectMask) mask = true;
+        if (k & (kKindImage | kKindText)) graphics = true;
+    }
     if (ctx.alpha <= 0.002f) return;
-    auto* rt = go.GetComponent<eng::RectTransform>();
     if (rt) {
         Frame f;
-        bool placed = MakeFrame(*rt, ctx, rt->rect(), f);
-        if (placed) {
+        if (graphics && MakeFrame(*rt, ctx, rt->rect(), f)) {
             for (auto& comp : go.components()) {
                 if (!comp->enabled()) continue;
-                if (auto* img = dynamic_cast<const eng::Image*>(comp.get())) {
+                unsigned k = KindsOf(*comp);
+                if (k & kKindImage) {
+                    auto* img = static_cast<const eng::Image*>(comp.get());
                     float a = img->color.a * ctx.alpha;
                     if (a <= 0.002f) continue;
                     SDL_Color col = ToSdl(img->color, ctx.alpha);
                     // Bars over two hundred zombies: nearly opaque counts as opaque, so they batch together.
                     if (ctx.cam && col.a >= 128) col.a = 255;
-                    if (auto* sel = go.GetComponent<eng::Selectable>()) {
+                    if (sel) {
                         if (!sel->IsInteractable())
                             col = Fade(Shade(col, 0.7f), 0.6f);
-                        else if (auto* b = dynamic_cast<eng::Button*>(sel); b && b->pressed())
+                        else if ((KindsOf(*sel) & kKindButton) && static_cast<eng::Button*>(sel)->pressed())
                             col = Shade(col, 0.78f);
                     }
                     DrawImage(*img, f, col);
                     ++drawn_;
-                } else if (auto* txt = dynamic_cast<const eng::Text*>(comp.get())) {
-                    DrawText(*txt, f, ctx, ctx.alpha);
+                } else if (k & kKindText) {
+                    DrawText(*static_cast<const eng::Text*>(comp.get()), f, ctx, ctx.alpha);
                     ++drawn_;
                 }
             }
         }
-        if (go.GetComponent<eng::RectMask>() && !ctx.cam) {
+        if (mask && !ctx.cam) {
             SDL_FRect wr = WindowRect(*rt, ctx.windowHeight);
             SDL_Rect m{static_cast<int>(std::floor(wr.x)), static_cast<int>(std::floor(wr.y)),
                        static_cast<int>(std::ceil(wr.w)), static_cast<int>(std::ceil(wr.h))};
@@ -194,7 +209,7 @@ void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
         }
     }
     for (eng::Transform* ch : go.transform().children()) DrawNode(ch->gameObject(), ctx);
-    if (auto* joy = go.GetComponent<eng::FloatingJoystick>(); joy && joy->dragging() && !ctx.cam) {
+    if (joy && joy->dragging() && !ctx.cam) {
         // A stick whose template brings no pictures still shows under the finger.
         eng::RectTransform* bg = joy->background.Get();
         if (bg && !bg->gameObject().GetComponent<eng::Image>()) {

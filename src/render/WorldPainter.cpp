@@ -248,7 +248,8 @@ void WorldPainter::CollectAttached(eng::GameObject& go) {
         if (auto* ps = c.GetComponent<eng::ParticleSystem>(); ps && ps->isPlaying())
             if (const Look* l = EffectLook(c.name); l && l->shape != "hidden")
                 items_.push_back({0, Kind::Effect, &c, l});
-        CollectAttached(c);
+        // A zombie's model is its skin parts, read by the rig; nothing in it is drawn on its own.
+        if (c.name != "Model") CollectAttached(c);
     }
 }
 
@@ -474,8 +475,8 @@ void WorldPainter::DrawRig(const Projector& cam, eng::GameObject& go, const Look
     const std::string& shape = look.shape;
     const bool hero = shape == "hero", heavy = shape == "heavy" || shape == "boss";
     float s = look.scale;
-    if (!hero)
-        if (eng::Transform* model = t.Find("Model")) s *= model->localScale.y;
+    eng::Transform* model = hero ? nullptr : t.Find("Model");
+    if (model) s *= model->localScale.y;
     float yaw = t.rotation().Yaw();
     Vec3 vel;
     if (auto* rb = go.GetComponent<eng::Rigidbody>()) vel = rb->velocity();
@@ -497,17 +498,16 @@ void WorldPainter::DrawRig(const Projector& cam, eng::GameObject& go, const Look
 
     SDL_Color body = look.body, skin = look.skin, legs = look.accent;
     SDL_Color hat{0, 0, 0, 0};
-    if (!hero)
-        if (eng::Transform* model = t.Find("Model"))
-            for (eng::Transform* part : model->children()) {
-                if (!part->gameObject().activeSelf()) continue;
-                auto it = skins_.find(part->gameObject().name);
-                if (it == skins_.end()) continue;
-                if (part->gameObject().name.rfind("Body", 0) == 0)
-                    body = it->second;
-                else
-                    hat = it->second;
-            }
+    if (model)
+        for (eng::Transform* part : model->children()) {
+            if (!part->gameObject().activeSelf()) continue;
+            auto it = skins_.find(part->gameObject().name);
+            if (it == skins_.end()) continue;
+            if (part->gameObject().name.rfind("Body", 0) == 0)
+                body = it->second;
+            else
+                hat = it->second;
+        }
     if (!alive) {
         body = Shade(body, 0.75f);
         skin = Shade(skin, 0.75f);

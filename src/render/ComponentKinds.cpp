@@ -1,0 +1,32 @@
+#include "render/ComponentKinds.h"
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/FloatingJoystick.h"
+#include "engine/Image.h"
+#include "engine/RectMask.h"
+#include "engine/RectTransform.h"
+#include "engine/Selectable.h"
+#include "engine/Text.h"
+
+unsigned KindsOf(const eng::Component& c) {
+    // Drawing runs on the main thread only.
+    // Keyed by the type_info's address: hashing a type_index hashes the type's name.
+    static std::unordered_map<const std::type_info*, unsigned> known;
+    auto [it, fresh] = known.try_emplace(&typeid(c), 0u);
+    if (fresh) {
+        unsigned k = 0;
+        if (dynamic_cast<const eng::Image*>(&c)) k |= kKindImage;
+        if (dynamic_cast<const eng::Text*>(&c)) k |= kKindText;
+        if (dynamic_cast<const eng::CanvasGroup*>(&c)) k |= kKindCanvasGroup;
+        if (dynamic_cast<const eng::RectMask*>(&c)) k |= kKindRectMask;
+        if (dynamic_cast<const eng::RectTransform*>(&c)) k |= kKindRectTransform;
+        if (dynamic_cast<const eng::Selectable*>(&c)) k |= kKindSelectable;
+        if (dynamic_cast<const eng::Button*>(&c)) k |= kKindButton;
+        if (dynamic_cast<const eng::FloatingJoystick*>(&c)) k |= kKindJoystick;
+        if (dynamic_cast<const eng::Canvas*>(&c)) k |= kKindCanvas;
+        it->second = k;
+    }
+    return it->second;
+}
