@@ -198,6 +198,21 @@ void BM_DrawOverRawRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawOverRawRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
 
+// The work on this side of SDL: the same frame with every pixel clipped away, so almost no rasterising is
+// left.
+void BM_DrawBattleFrame_CpuSide(benchmark::State& state) {
+    Battle& b = SharedBattle();
+    Target t;
+    SceneRenderer r(t.renderer);
+    for (int i = 0; i < 5; ++i) r.Draw(b.scene());
+    SDL_Rect tiny{0, 0, 1, 1};
+    for (auto _ : state) {
+        SDL_RenderSetClipRect(t.renderer, &tiny);
+        r.Draw(b.scene());
+    }
+}
+BENCHMARK(BM_DrawBattleFrame_CpuSide)->Unit(benchmark::kMillisecond)->Iterations(100);
+
 // Logic and drawing: what one frame of the fight costs, frame after frame, drawn by `renderer` (cleared
 // and presented as the window does).
 void WholeFrames(benchmark::State& state, SDL_Renderer* renderer) {
@@ -326,20 +341,4 @@ BENCHMARK(BM_StartToFirstFrame_ReturningPlayer)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-}  // namespace
-namespace {
-// The work on this side of SDL: the same frame with every pixel clipped away, so almost no rasterising is
-// left.
-void BM_DrawBattleFrame_CpuSide(benchmark::State& state) {
-    Battle& b = SharedBattle();
-    Target t;
-    SceneRenderer r(t.renderer);
-    for (int i = 0; i < 5; ++i) r.Draw(b.scene());
-    SDL_Rect tiny{0, 0, 1, 1};
-    for (auto _ : state) {
-        SDL_RenderSetClipRect(t.renderer, &tiny);
-        r.Draw(b.scene());
-    }
-}
-BENCHMARK(BM_DrawBattleFrame_CpuSide)->Unit(benchmark::kMillisecond)->Iterations(100);
 }  // namespace
