@@ -37,15 +37,15 @@ public:
     void OpenGate() override { ++opened; }
 };
 
-struct WallSpec {
+struct WallLayout {
     eng::Vec3 center;
     eng::Vec3 size;
     std::string tag = "Wall";
 };
 
-struct LevelSpec {
+struct LevelLayout {
     std::vector<eng::Vec3> enemies;
-    std::vector<WallSpec> walls;
+    std::vector<WallLayout> walls;
     float enemyHealth = 100;
     /// Give every enemy a zombie brain (agro, knock-back, the spawned flag).
     bool zombies = false;
@@ -94,13 +94,13 @@ protected:
         PlayerStats::ResetState();
     }
 
-    /// Registers `name` as a level built from spec.
-    void Register(const std::string& name, LevelSpec spec) {
-        engine.RegisterScene(name, [this, spec](eng::Scene& s) { Build(s, spec); });
+    /// Registers `name` as a level built from layout.
+    void Register(const std::string& name, LevelLayout layout) {
+        engine.RegisterScene(name, [this, layout](eng::Scene& s) { Build(s, layout); });
     }
     /// Registers and loads at once; returns the director.
-    SceneDirector& Load(const std::string& name, LevelSpec spec) {
-        Register(name, std::move(spec));
+    SceneDirector& Load(const std::string& name, LevelLayout layout) {
+        Register(name, std::move(layout));
         engine.LoadSceneNow(name);
         return *SceneDirector::Instance;
     }
@@ -124,12 +124,12 @@ protected:
     std::vector<BattleReport> reports;
 
 private:
-    void Build(eng::Scene& s, const LevelSpec& spec) {
+    void Build(eng::Scene& s, const LevelLayout& layout) {
         eng::GameObject& floor = s.CreateObject("Floor");
         floor.tag = "Floor";
         floor.transform().setPosition({0, -0.5f, 0});
         floor.AddComponent<eng::BoxCollider>(eng::Vec3{80, 1, 80});
-        for (const WallSpec& w : spec.walls) {
+        for (const WallLayout& w : layout.walls) {
             eng::GameObject& go = s.CreateObject(w.tag);
             go.tag = w.tag;
             go.transform().setPosition(w.center);
@@ -138,18 +138,18 @@ private:
         eng::GameObject& g = s.CreateObject("Gate");
         g.transform().setPosition({0, 1, 30});
         gate_ = &g.AddComponent<CountingGate>();
-        for (size_t i = 0; i < spec.enemies.size(); ++i) {
+        for (size_t i = 0; i < layout.enemies.size(); ++i) {
             eng::GameObject& e = s.CreateObject("Zombie" + std::to_string(i));
             e.tag = "Enemy";
-            e.transform().setPosition(spec.enemies[i]);
+            e.transform().setPosition(layout.enemies[i]);
             e.AddComponent<eng::CircleCollider>(0.5f, 2.f).setCenter({0, 1, 0});
             auto& h = e.AddComponent<Enemy>();
-            h.maxHealth = spec.enemyHealth;
-            if (spec.zombies) e.AddComponent<ZombieMeele>();
+            h.maxHealth = layout.enemyHealth;
+            if (layout.zombies) e.AddComponent<ZombieMeele>();
         }
-        BattleTemplates::CreateHero(s, spec.hero);
-        if (spec.hud) CreateBattleCanvas(s);
-        if (spec.extra) spec.extra(s);
+        BattleTemplates::CreateHero(s, layout.hero);
+        if (layout.hud) CreateBattleCanvas(s);
+        if (layout.extra) layout.extra(s);
         BattleTemplates::CreateSceneDirector(s);
     }
     struct Saved {

@@ -39,7 +39,7 @@ TEST(BulletDamage, SplitsOverTheEnemiesPassedThroughWithHalvesToEven) {
 }
 
 TEST_F(Bullets, APiercingShotHitsThreeEnemiesForThirtyFifteenAndTen) {
-    LevelSpec s;
+    LevelLayout s;
     s.enemies = {{0, 0, 3}, {0, 0, 5}, {0, 0, 7}};
     s.hero = {-5, 0, 0};
     Load("c1_2", s);  // healthCoeff 1: 100 health each
@@ -52,7 +52,7 @@ TEST_F(Bullets, APiercingShotHitsThreeEnemiesForThirtyFifteenAndTen) {
 }
 
 TEST_F(Bullets, AShotThatDoesNotPierceStopsAtTheFirstEnemy) {
-    LevelSpec s;
+    LevelLayout s;
     s.enemies = {{0, 0, 3}, {0, 0, 5}};
     s.hero = {-5, 0, 0};
     Load("c1_2", s);
@@ -71,7 +71,7 @@ TEST_F(Bullets, OnlyShotsFromWithinNineUnitsWakeTheZombie) {
     };
     for (const Case c : {Case{10.5f, false}, Case{5, true}}) {
         SceneDirector::Instance.Reset();
-        LevelSpec s;
+        LevelLayout s;
         s.enemies = {{0, 0, 12}};
         s.zombies = true;
         s.hero = {-8, 0, -8};
@@ -85,7 +85,7 @@ TEST_F(Bullets, OnlyShotsFromWithinNineUnitsWakeTheZombie) {
 }
 
 TEST_F(Bullets, EnemyShotsPassEnemiesAndStopAtWalls) {
-    LevelSpec s;
+    LevelLayout s;
     s.enemies = {{0, 0, 3}};
     s.walls = {{{0, 1, 7}, {4, 3, 0.4f}}};
     s.hero = {-6, 0, 0};
@@ -101,7 +101,7 @@ TEST_F(Bullets, EnemyShotsPassEnemiesAndStopAtWalls) {
 }
 
 TEST_F(Bullets, AnEnemyShotHurtsTheHeroOnce) {
-    LevelSpec s;
+    LevelLayout s;
     s.enemies = {{8, 0, 8}};
     Load("c1_11", s);
     Run(0.05f);
@@ -115,7 +115,7 @@ TEST_F(Bullets, AnEnemyShotHurtsTheHeroOnce) {
 }
 
 TEST_F(Bullets, AHitToExactlyZeroKillsAndReportsOnce) {
-    LevelSpec s;
+    LevelLayout s;
     s.enemies = {{0, 0, 10}, {5, 0, 10}};
     Load("c1_2", s);
     Run(0.05f);
@@ -146,7 +146,7 @@ TEST_F(Bullets, EnemyHealthIsScaledToTheLevel) {
         SceneDirector::Instance.Reset();
         PlayerStats::dps = c.dps;
         Config::configHpCoeff = c.configHp;
-        LevelSpec s;
+        LevelLayout s;
         s.enemies = {{0, 0, 10}};
         Load(c.level, s);
         Run(0.05f);

@@ -17,8 +17,8 @@ protected:
             for (const Level& l : rows)
                 if (!engine.HasScene(l.name)) engine.RegisterScene(l.name, [](eng::Scene&) {});
     }
-    LevelSpec OneZombie() {
-        LevelSpec s;
+    LevelLayout OneZombie() {
+        LevelLayout s;
         s.enemies = {{0, 0, 12}};
         return s;
     }
@@ -141,7 +141,7 @@ TEST_F(Director, TheFightStartsTwoSecondsAfterTheStartWhenNoOfferOpens) {
         eng::Random::Seed(static_cast<std::uint64_t>(seed));
         SceneDirector::canShowPromo = true;
         SceneDirector::Instance.Reset();
-        LevelSpec s;
+        LevelLayout s;
         s.enemies = {{0, 0, 5}, {0, 0, 25}};
         s.zombies = true;
         Load("c1_16", s);

@@ -12,9 +12,9 @@ namespace {
 class Hero : public BattleFixture {
 protected:
     /// A started hero in `level` with no dodge, so hits are deterministic.
-    PlayerControls& Started(const std::string& level, LevelSpec spec = {}) {
-        if (spec.enemies.empty()) spec.enemies = {{0, 0, 20}};
-        Load(level, std::move(spec));
+    PlayerControls& Started(const std::string& level, LevelLayout layout = {}) {
+        if (layout.enemies.empty()) layout.enemies = {{0, 0, 20}};
+        Load(level, std::move(layout));
         Run(0.05f);
         hero().dodge = 0;
         return hero();
@@ -105,7 +105,7 @@ TEST_F(Hero, EarlyLevelsAbsorbLethalHitsAFewTimes) {
 TEST_F(Hero, TheNearestVisibleEnemyIsTheTarget) {
     struct Case {
         const char* what;
-        std::vector<WallSpec> walls;
+        std::vector<WallLayout> walls;
         size_t target;
     };
     // Enemy 0 is nearest (3 ahead), enemy 1 farther (5 to the right), enemy 2 out of range.
@@ -118,7 +118,7 @@ TEST_F(Hero, TheNearestVisibleEnemyIsTheTarget) {
     };
     for (const Case& c : cases) {
         SceneDirector::Instance.Reset();
-        LevelSpec s;
+        LevelLayout s;
         s.enemies = {{0, 0, 3}, {5, 0, 0}, {0, 0, 12}};
         s.walls = c.walls;
         PlayerControls& h = Started("c1_11", s);
@@ -129,7 +129,7 @@ TEST_F(Hero, TheNearestVisibleEnemyIsTheTarget) {
     }
     // Every enemy hidden: no target at all.
     SceneDirector::Instance.Reset();
-    LevelSpec s;
+    LevelLayout s;
     s.enemies = {{0, 0, 3}};
     s.walls = {{{0, 1, 1.5f}, {4, 3, 0.3f}}};
     PlayerControls& h = Started("c1_11", s);
@@ -139,7 +139,7 @@ TEST_F(Hero, TheNearestVisibleEnemyIsTheTarget) {
 }
 
 TEST_F(Hero, TheRifleBurstsUntilItsTargetIsLost) {
-    LevelSpec s;
+    LevelLayout s;
     s.enemies = {{0, 0, 4}};
     PlayerControls& h = Started("c1_11", s);
     h.animator->setEnabled(false);  // the test fires by hand
@@ -169,7 +169,7 @@ TEST_F(Hero, TheRifleBurstsUntilItsTargetIsLost) {
 
 TEST_F(Hero, TheShotgunFiresNinePelletsWithTheirOwnDamage) {
     Equip("shotgun");
-    LevelSpec s;
+    LevelLayout s;
     s.enemies = {{0, 0, 6}};
     PlayerControls& h = Started("c1_11", s);
     EXPECT_EQ(h.GetShotType(), "shotgun");

@@ -12,7 +12,7 @@ namespace {
 class Hud : public BattleFixture {
 protected:
     DeadPopup& Load(const std::string& level) {
-        LevelSpec s;
+        LevelLayout s;
         s.enemies = {{0, 0, 20}};
         BattleFixture::Load(level, s);
         Run(0.05f);

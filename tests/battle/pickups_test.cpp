@@ -12,7 +12,7 @@ class Pickups : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        LevelSpec s;
+        LevelLayout s;
         s.enemies = {{0, 0, 20}};
         Load("c1_11", s);
         Run(0.05f);

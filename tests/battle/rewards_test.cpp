@@ -8,8 +8,8 @@ namespace {
 
 class Rewards : public BattleFixture {
 protected:
-    static LevelSpec Enemies(int n) {
-        LevelSpec s;
+    static LevelLayout Enemies(int n) {
+        LevelLayout s;
         for (int i = 0; i < n; ++i)
             s.enemies.push_back({static_cast<float>(i % 10) * 2 - 9, 0, 15.f + 2 * (i / 10)});
         return s;
