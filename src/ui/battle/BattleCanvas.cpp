@@ -97,9 +97,11 @@ eng::GameObject& CreateBattleCanvas(eng::Scene& scene) {
     auto& hud = root.AddComponent<DeadPopup>();
     const eng::Vec2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1};
     Picture(root, "CoinsIcon", topLeft, {70, -70}, {70, 70}, "coin");
-    hud.CoinsText = &Label(root, "CoinsText", topLeft, {230, -70}, {220, 70}, 44, "0");
+    // Counts read from their icons and stop short of the level bar in the middle.
+    hud.CoinsText = &Label(root, "CoinsText", topLeft, {160, -70}, {165, 70}, 44, "0");
     Picture(root, "CrystalsIcon", topLeft, {70, -160}, {70, 70}, "crystal");
-    hud.CrystalsText = &Label(root, "CrystalsText", topLeft, {230, -160}, {220, 70}, 44, "0");
+    hud.CrystalsText = &Label(root, "CrystalsText", topLeft, {160, -160}, {165, 70}, 44, "0");
+    hud.CoinsText->alignment = hud.CrystalsText->alignment = eng::TextAnchor::MiddleLeft;
     Picture(root, "HealKitsIcon", topRight, {-90, -80}, {100, 100}, "heal_kit");
     eng::Image& mask =
         Picture(root, "HealKitCooldown", topRight, {-90, -80}, {100, 100}, "", {0, 0, 0, 0.6f});
