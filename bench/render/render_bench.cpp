@@ -130,6 +130,7 @@ void BM_DrawBattleFrame(benchmark::State& state) {
     Battle& b = SharedBattle();
     Target t;
     SceneRenderer r(t.renderer);
+    r.SetSoftwareTarget(t.surface);
     for (int i = 0; i < 10; ++i) r.Draw(b.scene());
     long long raster = r.text().rasterised();
     for (auto _ : state) {
@@ -171,6 +172,7 @@ void BM_DrawOverRawRatio(benchmark::State& state) {
     Battle& b = SharedBattle();
     Target t;
     SceneRenderer r(t.renderer);
+    r.SetSoftwareTarget(t.surface);
     for (int i = 0; i < 5; ++i) r.Draw(b.scene());
     std::vector<PaintBatch> frame;
     r.painter().Record(&frame);
@@ -198,8 +200,8 @@ void BM_DrawOverRawRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawOverRawRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// The work on this side of SDL: the same frame with every pixel clipped away, so almost no rasterising is
-// left.
+// The work on this side of SDL when it fills every shape itself: the same frame with every pixel clipped
+// away, so almost no rasterising is left.
 void BM_DrawBattleFrame_CpuSide(benchmark::State& state) {
     Battle& b = SharedBattle();
     Target t;
@@ -215,9 +217,10 @@ BENCHMARK(BM_DrawBattleFrame_CpuSide)->Unit(benchmark::kMillisecond)->Iterations
 
 // Logic and drawing: what one frame of the fight costs, frame after frame, drawn by `renderer` (cleared
 // and presented as the window does).
-void WholeFrames(benchmark::State& state, SDL_Renderer* renderer) {
+void WholeFrames(benchmark::State& state, SDL_Renderer* renderer, SDL_Surface* softwareTarget = nullptr) {
     Battle& b = SharedBattle();
     SceneRenderer r(renderer);
+    r.SetSoftwareTarget(softwareTarget);
     std::vector<double> ms, logic, draw;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -242,7 +245,7 @@ void WholeFrames(benchmark::State& state, SDL_Renderer* renderer) {
 
 void BM_WholeBattleFrame_Software(benchmark::State& state) {
     Target t;
-    WholeFrames(state, t.renderer);
+    WholeFrames(state, t.renderer, t.surface);
 }
 BENCHMARK(BM_WholeBattleFrame_Software)->Unit(benchmark::kMillisecond)->Iterations(600);
 

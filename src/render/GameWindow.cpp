@@ -92,6 +92,7 @@ private:
     FocusNavigator nav_;
     std::unique_ptr<ConsoleOverlay> console_;
     bool vsync_ = false;
+    bool softwareRenderer_ = false;
     bool away_ = false;  // focus lost or minimised: the application pause
     bool quit_ = false;
     bool fullscreen_ = false;
@@ -144,6 +145,7 @@ bool Window::Open() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    softwareRenderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     eng::Log::Info("Window {}x{}, renderer {}{}", w, h, info.name ? info.name : "?",
                    vsync_ ? " with vsync" : ", frames capped at 60");
     SDL_StopTextInput();  // only the console takes text
@@ -342,6 +344,8 @@ void Window::DrawFrame() {
 void Window::DrawContents() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    // Asked each frame: a resize gives the window a new surface.
+    if (softwareRenderer_) scene_->SetSoftwareTarget(SDL_GetWindowSurface(window_));
     DrawOptions d;
     d.reducedEffects = settings_.reducedEffects;
     d.screenShake = settings_.screenShake && !settings_.reducedEffects;

@@ -48,6 +48,23 @@ SDL_Color Mix(SDL_Color a, SDL_Color b, float t) {
     return SDL_Color{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        SDL_SetTextureUserData(t, SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+    return t;
+}
+
+void DestroyTexture(SDL_Texture* t) {
+    if (!t) return;
+    SDL_FreeSurface(static_cast<SDL_Surface*>(SDL_GetTextureUserData(t)));
+    SDL_DestroyTexture(t);
+}
+
 Painter::Painter(SDL_Renderer* r) : r_(r) {
     v_.reserve(1 << 14);
     idx_.reserve(1 << 15);
@@ -95,7 +112,20 @@ int Painter::Add(Vec2 p, SDL_Color c, Vec2 uv) {
 }
 
 void Painter::Flush() {
-    if (!idx_.empty()) {
+    const auto* pixels =
+        tex_ && tex_ != glow_ ? static_cast<const SDL_Surface*>(SDL_GetTextureUserData(tex_)) : nullptr;
+    if (!idx_.empty() && raster_.attached() && (!tex_ || tex_ == glow_ || raster_.TakesTexturesOf(pixels))) {
+        SDL_RenderFlush(r_);  // what SDL still holds lies under this
+        const int n = static_cast<int>(idx_.size());
+        if (!tex_)
+            raster_.Triangles(v_.data(), idx_.data(), n);
+        else if (tex_ == glow_)
+            raster_.Glows(v_.data(), idx_.data(), n);
+        else
+            raster_.Textured(v_.data(), idx_.data(), n, pixels);
+        ++calls_;
+        if (record_) record_->push_back(PaintBatch{tex_, opaque_, v_, idx_});
+    } else if (!idx_.empty()) {
         if (opaque_) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(r_, tex_, v_.data(), static_cast<int>(v_.size()), idx_.data(),
                            static_cast<int>(idx_.size()));
@@ -110,12 +140,25 @@ void Painter::Flush() {
 void Painter::SetClip(const SDL_Rect* r) {
     Flush();
     SDL_RenderSetClipRect(r_, r);
+    raster_.SetClip(r);
     if (record_) {
         PaintBatch b;
         b.setsClip = true;
         b.clipOn = r != nullptr;
         if (r) b.clip = *r;
         record_->push_back(std::move(b));
+    }
+}
+
+void Painter::SetSoftwareTarget(SDL_Surface* s) {
+    Flush();
+    // Attached afresh each time: a window's surface can be remade at the same address with a new size.
+    if (!s) {
+        raster_.Detach();
+    } else if (raster_.Attach(s)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(r_, &clip);
+        raster_.SetClip(SDL_RenderIsClipEnabled(r_) ? &clip : nullptr);
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include "engine/Math.h"
 
+#include "render/SoftRaster.h"
+
 /// A colour as SDL wants it, from the engine's colour and an extra alpha factor.
 SDL_Color ToSdl(const eng::Color& c, float alpha = 1);
 inline SDL_Color Rgba(Uint8 r, Uint8 g, Uint8 b, Uint8 a = 255) {
@@ -18,6 +20,12 @@ SDL_Color Fade(SDL_Color c, float alpha);
 /// Each channel scaled by f (alpha kept).
 SDL_Color Shade(SDL_Color c, float f);
 SDL_Color Mix(SDL_Color a, SDL_Color b, float t);
+
+/// A blended, filtered texture of `s` (which stays the caller's). With SDL's software renderer the texture
+/// keeps a copy of its pixels as its user data, so a painter with a software target can fill with them
+/// itself; DestroyTexture frees both.
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s);
+void DestroyTexture(SDL_Texture* t);
 
 /// One geometry call as it went to SDL (for replaying the same shapes in a benchmark).
 struct PaintBatch {
@@ -72,6 +80,9 @@ public:
 
     /// Clips what follows to a rectangle (null: no clip).
     void SetClip(const SDL_Rect* r);
+    /// With SDL's software renderer: the surface it draws into, so untextured shapes and glows are filled
+    /// there directly (null: everything goes through SDL). Set before a frame is drawn.
+    void SetSoftwareTarget(SDL_Surface* s);
     /// Sends the pending batch to SDL.
     void Flush();
 
@@ -95,6 +106,7 @@ private:
     // A soft round spot: blended fans are slow in the software renderer (each thin triangle costs its whole
     // bounding box), one textured quad is not.
     SDL_Texture* glow_ = nullptr;
+    SoftRaster raster_;
     std::vector<SDL_Vertex> v_;
     std::vector<int> idx_;
     long long calls_ = 0;

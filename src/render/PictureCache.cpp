@@ -1,5 +1,7 @@
 #include "render/PictureCache.h"
 
+#include "render/Painter.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -34,7 +36,7 @@ std::string Lower(std::string s) {
 PictureCache::PictureCache(SDL_Renderer* r) : r_(r) {}
 
 PictureCache::~PictureCache() {
-    for (auto& [k, p] : textures_) SDL_DestroyTexture(p.texture);
+    for (auto& [k, p] : textures_) DestroyTexture(p.texture);
 }
 
 int PictureCache::Bucket(int px) {
@@ -124,14 +126,10 @@ PictureCache::Picture PictureCache::Get(const std::string& key, int px) {
         SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
         if (s) {
-            pic.texture = SDL_CreateTextureFromSurface(r_, s);
+            pic.texture = MakeTexture(r_, s);
             pic.aspect = aspect;
             SDL_FreeSurface(s);
-            if (pic.texture) {
-                SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(pic.texture, SDL_ScaleModeLinear);
-                ++rasterised_;
-            }
+            if (pic.texture) ++rasterised_;
         } else {
             eng::Log::Warn("Picture {}: {}", file, IMG_GetError());
         }

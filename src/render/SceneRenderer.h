@@ -33,6 +33,9 @@ public:
     /// Draws the current scene at the renderer's output size (and keeps eng::Screen at that size).
     void Draw(eng::Scene& scene, const DrawOptions& o = {});
 
+    /// The surface SDL's software renderer draws into, filled directly where that is faster (null: none).
+    void SetSoftwareTarget(SDL_Surface* s) { painter_.SetSoftwareTarget(s); }
+
     Painter& painter() { return painter_; }
     TextCache& text() { return text_; }
     PictureCache& pictures() { return pictures_; }

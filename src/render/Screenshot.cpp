@@ -53,6 +53,7 @@ SDL_Surface* RenderOffscreen(eng::Scene& scene, int width, int height) {
     SDL_RenderClear(r);
     {
         SceneRenderer renderer(r);
+        renderer.SetSoftwareTarget(surface);
         renderer.Draw(scene);
     }
     SDL_RenderPresent(r);

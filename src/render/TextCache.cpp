@@ -1,5 +1,7 @@
 #include "render/TextCache.h"
 
+#include "render/Painter.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -85,7 +87,7 @@ TextCache::TextCache(SDL_Renderer* r, const FontFiles& fonts) : r_(r) {
 }
 
 TextCache::~TextCache() {
-    for (auto& [k, e] : entries_) SDL_DestroyTexture(e.image.texture);
+    for (auto& [k, e] : entries_) DestroyTexture(e.image.texture);
     if (bold_ && bold_ != regular_) TTF_CloseFont(bold_);
     if (regular_) TTF_CloseFont(regular_);
     if (ownsTtf_) TTF_Quit();
@@ -179,14 +181,12 @@ const TextImage* TextCache::Get(const std::string& text, int px, bool bold, int 
                                                        : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, joined.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+    SDL_Texture* t = MakeTexture(r_, s);
     Entry e;
     e.image = {t, s->w, s->h};
     e.lastUsed = frame_;
     SDL_FreeSurface(s);
     if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     ++rasterised_;
     return &entries_.emplace(std::move(key), e).first->second.image;
 }
@@ -196,7 +196,7 @@ void TextCache::EndFrame() {
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.image.texture);
+            DestroyTexture(it->second.image.texture);
             it = entries_.erase(it);
         } else {
             ++it;
