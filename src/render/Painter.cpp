@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 using eng::Vec2;
 
@@ -100,7 +101,7 @@ int Painter::Segments(float r) {
 void Painter::Use(SDL_Texture* t, bool opaque) {
     opaque = opaque && !t;
     if (t != tex_ || opaque != opaque_) {
-        Flush();
+        EndBatch();
         tex_ = t;
         opaque_ = opaque;
     }
@@ -111,36 +112,85 @@ int Painter::Add(Vec2 p, SDL_Color c, Vec2 uv) {
     return static_cast<int>(v_.size()) - 1;
 }
 
-void Painter::Flush() {
-    const auto* pixels =
-        tex_ && tex_ != glow_ ? static_cast<const SDL_Surface*>(SDL_GetTextureUserData(tex_)) : nullptr;
-    if (!idx_.empty() && raster_.attached() && (!tex_ || tex_ == glow_ || raster_.TakesTexturesOf(pixels))) {
-        SDL_RenderFlush(r_);  // what SDL still holds lies under this
-        const int n = static_cast<int>(idx_.size());
-        if (!tex_)
-            raster_.Triangles(v_.data(), idx_.data(), n);
-        else if (tex_ == glow_)
-            raster_.Glows(v_.data(), idx_.data(), n);
-        else
-            raster_.Textured(v_.data(), idx_.data(), n, pixels);
-        ++calls_;
-        if (record_) record_->push_back(PaintBatch{tex_, opaque_, v_, idx_});
-    } else if (!idx_.empty()) {
-        if (opaque_) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(r_, tex_, v_.data(), static_cast<int>(v_.size()), idx_.data(),
-                           static_cast<int>(idx_.size()));
-        if (opaque_) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-        ++calls_;
-        if (record_) record_->push_back(PaintBatch{tex_, opaque_, v_, idx_});
+void Painter::RecordBatch(size_t first) {
+    if (!record_) return;
+    PaintBatch b{tex_, opaque_, {}, {}};
+    if (first == 0 && !target_) {
+        b.vertices = v_;
+        b.indices = idx_;
+    } else {
+        // Own filling keeps the frame's vertices together: copy just this batch's, renumbered.
+        auto [lo, hi] = std::minmax_element(idx_.begin() + static_cast<std::ptrdiff_t>(first), idx_.end());
+        b.vertices.assign(v_.begin() + *lo, v_.begin() + *hi + 1);
+        for (size_t i = first; i < idx_.size(); ++i) b.indices.push_back(idx_[i] - *lo);
     }
+    record_->push_back(std::move(b));
+}
+
+void Painter::EndBatch() {
+    if (idx_.size() == batchStart_) return;
+    ++calls_;
+    RecordBatch(batchStart_);
+    if (target_) {
+        const auto* pixels =
+            tex_ && tex_ != glow_ ? static_cast<const SDL_Surface*>(SDL_GetTextureUserData(tex_)) : nullptr;
+        if (!tex_ || tex_ == glow_ || bands_[0].TakesTexturesOf(pixels)) {
+            queued_.push_back({!tex_ ? Queued::Kind::Shapes : !pixels ? Queued::Kind::Glows : Queued::Kind::Texels,
+                               pixels, batchStart_, idx_.size() - batchStart_, {}, false});
+            batchStart_ = idx_.size();
+            return;
+        }
+        FillQueued();  // a texture only SDL can draw: what is queued goes first, underneath it
+    }
+    if (opaque_) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(r_, tex_, v_.data(), static_cast<int>(v_.size()), idx_.data() + batchStart_,
+                       static_cast<int>(idx_.size() - batchStart_));
+    if (opaque_) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     v_.clear();
     idx_.clear();
+    batchStart_ = 0;
+}
+
+void Painter::FillQueued() {
+    if (!queued_.empty()) {
+        SDL_RenderFlush(r_);  // what SDL still holds lies under this
+        const std::function<void(int)> job = [this](int band) {
+            SoftRaster& r = bands_[static_cast<size_t>(band)];
+            r.SetClip(fillClipOn_ ? &fillClip_ : nullptr);
+            for (const Queued& q : queued_) {
+                const int n = static_cast<int>(q.count);
+                const int* idx = idx_.data() + q.first;
+                switch (q.kind) {
+                    case Queued::Kind::Clip: r.SetClip(q.clipOn ? &q.clip : nullptr); break;
+                    case Queued::Kind::Shapes: r.Triangles(v_.data(), idx, n); break;
+                    case Queued::Kind::Glows: r.Glows(v_.data(), idx, n); break;
+                    case Queued::Kind::Texels: r.Textured(v_.data(), idx, n, q.pixels); break;
+                }
+            }
+        };
+        crew_->Run(job);
+        queued_.clear();
+    }
+    fillClip_ = clip_;
+    fillClipOn_ = clipOn_;
+    if (idx_.size() == batchStart_) {
+        v_.clear();
+        idx_.clear();
+        batchStart_ = 0;
+    }
+}
+
+void Painter::Flush() {
+    EndBatch();
+    if (target_) FillQueued();
 }
 
 void Painter::SetClip(const SDL_Rect* r) {
-    Flush();
+    EndBatch();
     SDL_RenderSetClipRect(r_, r);
-    raster_.SetClip(r);
+    clipOn_ = r != nullptr;
+    if (r) clip_ = *r;
+    if (target_) queued_.push_back({Queued::Kind::Clip, nullptr, 0, 0, clip_, clipOn_});
     if (record_) {
         PaintBatch b;
         b.setsClip = true;
@@ -152,14 +202,21 @@ void Painter::SetClip(const SDL_Rect* r) {
 
 void Painter::SetSoftwareTarget(SDL_Surface* s) {
     Flush();
+    target_ = nullptr;
+    if (!s) return;
     // Attached afresh each time: a window's surface can be remade at the same address with a new size.
-    if (!s) {
-        raster_.Detach();
-    } else if (raster_.Attach(s)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(r_, &clip);
-        raster_.SetClip(SDL_RenderIsClipEnabled(r_) ? &clip : nullptr);
+    if (!crew_) crew_ = std::make_unique<RasterCrew>(RasterCrew::DefaultBands());
+    const int n = crew_->bands();
+    bands_.resize(static_cast<size_t>(n));
+    for (int b = 0; b < n; ++b) {
+        if (!bands_[static_cast<size_t>(b)].Attach(s)) return;  // a layout SDL alone can fill
+        bands_[static_cast<size_t>(b)].SetBand(s->h * b / n, s->h * (b + 1) / n);
     }
+    target_ = s;
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(r_, &clip);
+    clipOn_ = fillClipOn_ = SDL_RenderIsClipEnabled(r_);
+    clip_ = fillClip_ = clip;
 }
 
 void Painter::Replay(SDL_Renderer* r, const std::vector<PaintBatch>& batches) {

@@ -4,10 +4,12 @@
 // thousand shapes costs a handful of calls. Coordinates are window pixels, origin top-left, y down.
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/Math.h"
 
+#include "render/RasterCrew.h"
 #include "render/SoftRaster.h"
 
 /// A colour as SDL wants it, from the engine's colour and an extra alpha factor.
@@ -98,6 +100,11 @@ public:
 private:
     /// Starts a new batch when the texture or the blending changes.
     void Use(SDL_Texture* t, bool opaque = false);
+    /// Closes the batch being built: queued for filling here, or sent to SDL.
+    void EndBatch();
+    /// Fills what is queued, the picture split in bands over a few threads.
+    void FillQueued();
+    void RecordBatch(size_t first);
     int Add(eng::Vec2 p, SDL_Color c, eng::Vec2 uv = {});
 
     SDL_Renderer* r_;
@@ -106,7 +113,21 @@ private:
     // A soft round spot: blended fans are slow in the software renderer (each thin triangle costs its whole
     // bounding box), one textured quad is not.
     SDL_Texture* glow_ = nullptr;
-    SoftRaster raster_;
+    // Own filling: the frame's batches wait in order, vertices kept, until the frame (or SDL) needs them.
+    struct Queued {
+        enum class Kind : Uint8 { Shapes, Glows, Texels, Clip } kind;
+        const SDL_Surface* pixels;
+        size_t first, count;
+        SDL_Rect clip;
+        bool clipOn;
+    };
+    SDL_Surface* target_ = nullptr;
+    std::vector<Queued> queued_;
+    size_t batchStart_ = 0;
+    SDL_Rect clip_{}, fillClip_{};
+    bool clipOn_ = false, fillClipOn_ = false;
+    std::unique_ptr<RasterCrew> crew_;
+    std::vector<SoftRaster> bands_;
     std::vector<SDL_Vertex> v_;
     std::vector<int> idx_;
     long long calls_ = 0;

@@ -110,6 +110,13 @@ void SoftRaster::SetClip(const SDL_Rect* r) {
         cx1_ = std::clamp(r->x + r->w, cx0_, s_->w);
         cy1_ = std::clamp(r->y + r->h, cy0_, s_->h);
     }
+    cy0_ = std::max(cy0_, band0_);
+    cy1_ = std::max(cy0_, std::min(cy1_, band1_));
+}
+
+void SoftRaster::SetBand(int y0, int y1) {
+    band0_ = y0;
+    band1_ = std::max(y0, y1);
 }
 
 uint32_t SoftRaster::Pack(SDL_Color c) const {

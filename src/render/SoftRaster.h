@@ -17,8 +17,10 @@ public:
     bool attached() const { return s_ != nullptr; }
     SDL_Surface* surface() const { return s_; }
 
-    /// Clips what follows to a rectangle (null: the whole surface).
+    /// Clips what follows to a rectangle (null: the whole surface), always within the band.
     void SetClip(const SDL_Rect* r);
+    /// Only rows [y0, y1) are ever written (several rasters can fill one surface in bands at once).
+    void SetBand(int y0, int y1);
 
     /// Indexed triangles with per-vertex colours, blended by their alpha.
     void Triangles(const SDL_Vertex* v, const int* idx, int count);
@@ -47,6 +49,7 @@ private:
     uint32_t amask_ = 0;
     // Clip as half-open pixel ranges.
     int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;
+    int band0_ = 0, band1_ = 1 << 30;
     std::array<uint8_t, 257> glowLut_{};
     bool lutReady_ = false;
 };
