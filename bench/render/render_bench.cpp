@@ -32,6 +32,7 @@
 #include "progression/PlayerStats.h"
 #include "render/SceneRenderer.h"
 
+extern unsigned long long gKind[8];
 namespace {
 
 constexpr int kW = 540, kH = 960, kZombies = 200, kBullets = 100;
@@ -200,18 +201,18 @@ void BM_DrawOverRawRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawOverRawRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// The work on this side of SDL when it fills every shape itself: the same frame with every pixel clipped
-// away, so almost no rasterising is left.
+// The work before any pixel: the same frame filled into a one-pixel surface, so building the shapes and
+// setting up their triangles is all that is left.
 void BM_DrawBattleFrame_CpuSide(benchmark::State& state) {
     Battle& b = SharedBattle();
     Target t;
+    SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     SceneRenderer r(t.renderer);
+    r.SetSoftwareTarget(pixel);
     for (int i = 0; i < 5; ++i) r.Draw(b.scene());
-    SDL_Rect tiny{0, 0, 1, 1};
-    for (auto _ : state) {
-        SDL_RenderSetClipRect(t.renderer, &tiny);
-        r.Draw(b.scene());
-    }
+    for (auto _ : state) r.Draw(b.scene());
+    r.SetSoftwareTarget(nullptr);
+    SDL_FreeSurface(pixel);
 }
 BENCHMARK(BM_DrawBattleFrame_CpuSide)->Unit(benchmark::kMillisecond)->Iterations(100);
 
@@ -235,6 +236,7 @@ void WholeFrames(benchmark::State& state, SDL_Renderer* renderer, SDL_Surface* s
         logic.push_back(Ms(t1 - t0));
         draw.push_back(Ms(t2 - t1));
     }
+    for (int k=0;k<4;++k) state.counters["k"+std::to_string(k)] = gKind[k]/600.0/2.6e6;
     state.counters["texts_rasterised_per_frame"] =
         static_cast<double>(r.text().rasterised()) / static_cast<double>(state.iterations());
     Percentiles(state, ms, "");

@@ -16,7 +16,8 @@ RasterCrew::~RasterCrew() {
 }
 
 int RasterCrew::DefaultBands() {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 4 ? 4 : cores >= 2 ? 2 : 1;
 }
 
 void RasterCrew::Run(const std::function<void(int)>& job) {

@@ -18,7 +18,7 @@ public:
     int bands() const { return bands_; }
     void Run(const std::function<void(int)>& job);
 
-    /// Bands worth having on this machine: its cores, at most four.
+    /// Bands worth having on this machine: 1, 2 or 4 after its cores.
     static int DefaultBands();
 
 private:

@@ -110,18 +110,29 @@ void SoftRaster::SetClip(const SDL_Rect* r) {
         cx1_ = std::clamp(r->x + r->w, cx0_, s_->w);
         cy1_ = std::clamp(r->y + r->h, cy0_, s_->h);
     }
-    cy0_ = std::max(cy0_, band0_);
-    cy1_ = std::max(cy0_, std::min(cy1_, band1_));
 }
 
-void SoftRaster::SetBand(int y0, int y1) {
-    band0_ = y0;
-    band1_ = std::max(y0, y1);
+void SoftRaster::SetShare(int index, int count) {
+    shareCount_ = 1;
+    while (shareCount_ * 2 <= count) shareCount_ *= 2;
+    shareMask_ = shareCount_ - 1;
+    shareIndex_ = index & shareMask_;
 }
 
 uint32_t SoftRaster::Pack(SDL_Color c) const {
     return (static_cast<uint32_t>(c.r) << rs_) | (static_cast<uint32_t>(c.g) << gs_) |
            (static_cast<uint32_t>(c.b) << bs_) | amask_;
+}
+
+bool SoftRaster::AnyRows(float top, float bottom) const {
+    const int r0 = CeilCentre(top, cy0_, cy1_), r1 = CeilCentre(bottom, cy0_, cy1_);
+    if (r0 >= r1) return false;
+    if (shareCount_ == 1) return true;
+    const int b0 = r0 >> 3, b1 = (r1 - 1) >> 3;
+    if (b1 - b0 + 1 >= shareCount_) return true;
+    for (int b = b0; b <= b1; ++b)
+        if ((b & shareMask_) == shareIndex_) return true;
+    return false;
 }
 
 template <class SpanFn>
@@ -132,6 +143,7 @@ void SoftRaster::Scan(float x0, float y0, float x1, float y1, float x2, float y2
     const float slope01 = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.f;
     const float slope12 = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.f;
     for (int y = row0; y < row1; ++y) {
+        if (!Mine(y)) continue;
         const float yc = static_cast<float>(y) + 0.5f;
         float xl = x0 + (yc - y0) * slope02;
         float xr = yc < y1 ? x0 + (yc - y0) * slope01 : x1 + (yc - y1) * slope12;
@@ -143,12 +155,118 @@ void SoftRaster::Scan(float x0, float y0, float x1, float y1, float x2, float y2
 
 void SoftRaster::Triangles(const SDL_Vertex* v, const int* idx, int count) {
     if (!s_) return;
-    for (int i = 0; i + 2 < count; i += 3) Triangle(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
+    for (int i = 0; i + 2 < count;) {
+        // One-coloured fans (circles, rounded boxes, quads) are filled as one polygon: a row of it is one
+        // span instead of a sliver per triangle.
+        const int apex = idx[i];
+        const SDL_Color col = v[apex].color;
+        int end = i + 3;
+        if (SameColour(col, v[idx[i + 1]].color) && SameColour(col, v[idx[i + 2]].color))
+            while (end + 2 < count && idx[end] == apex && idx[end + 1] == idx[end - 1] &&
+                   SameColour(col, v[idx[end + 2]].color))
+                end += 3;
+        if (end - i >= 6 && FillFan(v, idx + i, (end - i) / 3)) {
+            i = end;
+            continue;
+        }
+        Triangle(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
+        i += 3;
+    }
+}
+
+bool SoftRaster::FillFan(const SDL_Vertex* v, const int* idx, int triangles) {
+    // Most shapes are small: those in other rasters' rows are passed over before any other work.
+    float lo = v[idx[0]].position.y, hi = lo;
+    for (int k = 1; k < 3 * triangles; ++k) {
+        const float y = v[idx[k]].position.y;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    if (std::isfinite(lo + hi) && !AnyRows(lo, hi)) return true;
+    // The outline: the rim, and the apex too unless the fan closes round it.
+    outline_.clear();
+    const bool closed = idx[3 * triangles - 1] == idx[1];
+    if (!closed) outline_.push_back(v[idx[0]].position);
+    outline_.push_back(v[idx[1]].position);
+    for (int t = 0; t < triangles; ++t) outline_.push_back(v[idx[3 * t + 2]].position);
+    if (closed) outline_.pop_back();
+    const int n = static_cast<int>(outline_.size());
+    // Only a convex outline is one span a row (a pie cut past half is not); and only finite numbers.
+    int top = 0, bottom = 0, turn = 0;
+    for (int k = 0; k < n; ++k) {
+        const SDL_FPoint& a = outline_[k];
+        const SDL_FPoint& b = outline_[(k + 1) % n];
+        const SDL_FPoint& c = outline_[(k + 2) % n];
+        if (!std::isfinite(a.x + a.y)) return false;
+        const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        const int sign = cross > 1e-4f ? 1 : cross < -1e-4f ? -1 : 0;
+        if (sign != 0) {
+            if (turn != 0 && sign != turn) return false;
+            turn = sign;
+        }
+        if (a.y < outline_[top].y) top = k;
+        if (a.y > outline_[bottom].y) bottom = k;
+    }
+    if (turn == 0) return true;  // no area
+    ConvexFill(top, bottom, v[idx[0]].color);
+    return true;
+}
+
+namespace {
+
+// An edge evaluated from its upper end, the way Scan evaluates triangle edges, so shared edges agree.
+struct Edge {
+    float x0 = 0, y0 = 0, slope = 0;
+    Edge() = default;
+    Edge(SDL_FPoint a, SDL_FPoint b) {
+        if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
+        x0 = a.x;
+        y0 = a.y;
+        slope = b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.f;
+    }
+    float At(float y) const { return x0 + (y - y0) * slope; }
+};
+
+}  // namespace
+
+void SoftRaster::ConvexFill(int top, int bottom, SDL_Color col) {
+    const int n = static_cast<int>(outline_.size());
+    const int row0 = CeilCentre(outline_[top].y, cy0_, cy1_), row1 = CeilCentre(outline_[bottom].y, cy0_, cy1_);
+    if (row0 >= row1 || col.a == 0) return;
+    const uint32_t packed = Pack(col);
+    const uint32_t alpha = col.a;
+    // Two chains from the top vertex down to the bottom one, one each way round.
+    int fa = top, fb = (top + 1) % n, ba = top, bb = (top + n - 1) % n;
+    Edge fe(outline_[fa], outline_[fb]), be(outline_[ba], outline_[bb]);
+    for (int y = row0; y < row1; ++y) {
+        if (!Mine(y)) continue;
+        const float yc = static_cast<float>(y) + 0.5f;
+        while (fa != bottom && outline_[fb].y <= yc) {
+            fa = fb;
+            fb = (fb + 1) % n;
+            fe = Edge(outline_[fa], outline_[fb]);
+        }
+        while (ba != bottom && outline_[bb].y <= yc) {
+            ba = bb;
+            bb = (bb + n - 1) % n;
+            be = Edge(outline_[ba], outline_[bb]);
+        }
+        float xl = fe.At(yc), xr = be.At(yc);
+        if (xl > xr) std::swap(xl, xr);
+        const int a = CeilCentre(xl, cx0_, cx1_), b = CeilCentre(xr, cx0_, cx1_);
+        if (a >= b) continue;
+        uint32_t* row = Row(y);
+        if (alpha == 255) {
+            std::fill(row + a, row + b, packed);
+        } else {
+            for (int x = a; x < b; ++x) row[x] = Blend(row[x], packed, alpha);
+        }
+    }
 }
 
 void SoftRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc) {
     const Sorted t(va, vb, vc);
-    if (!t.Usable()) return;
+    if (!t.Usable() || !AnyRows(t.y0, t.y2)) return;
     const SDL_Color c0 = t.p[0]->color;
     if (SameColour(c0, t.p[1]->color) && SameColour(c0, t.p[2]->color)) {
         const uint32_t packed = Pack(c0);
@@ -201,7 +319,7 @@ void SoftRaster::Textured(const SDL_Vertex* v, const int* idx, int count, const 
 void SoftRaster::TexturedTriangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
                                   const SDL_Surface& src) {
     const Sorted t(va, vb, vc);
-    if (!t.Usable()) return;
+    if (!t.Usable() || !AnyRows(t.y0, t.y2)) return;
     // One tint for the triangle (the game tints whole quads); texel coordinates with their centres at
     // whole numbers, so the filter reads the four around each pixel's centre.
     const SDL_Color tint = t.p[0]->color;
@@ -283,6 +401,7 @@ void SoftRaster::Glow(const SDL_Vertex& a, const SDL_Vertex& c) {
     const int row0 = CeilCentre(cy - ry, cy0_, cy1_), row1 = CeilCentre(cy + ry, cy0_, cy1_);
     const float irx = 1 / rx, iry = 1 / ry;
     for (int y = row0; y < row1; ++y) {
+        if (!Mine(y)) continue;
         const float w = (static_cast<float>(y) + 0.5f - cy) * iry;
         const float w2 = w * w;
         if (w2 >= 1) continue;

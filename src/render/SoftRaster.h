@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class SoftRaster {
 public:
@@ -19,8 +20,9 @@ public:
 
     /// Clips what follows to a rectangle (null: the whole surface), always within the band.
     void SetClip(const SDL_Rect* r);
-    /// Only rows [y0, y1) are ever written (several rasters can fill one surface in bands at once).
-    void SetBand(int y0, int y1);
+    /// Only this share of the rows is ever written: blocks of 8 rows dealt round `count` rasters (a power
+    /// of two), so several can fill one surface at once with the work spread evenly.
+    void SetShare(int index, int count);
 
     /// Indexed triangles with per-vertex colours, blended by their alpha.
     void Triangles(const SDL_Vertex* v, const int* idx, int count);
@@ -34,12 +36,22 @@ public:
 
 private:
     void Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    /// A fan of one colour filled through its outline when that is convex; false to leave it to Triangle.
+    bool FillFan(const SDL_Vertex* v, const int* idx, int triangles);
+    void ConvexFill(int top, int bottom, SDL_Color col);
     void TexturedTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Surface& src);
     void Glow(const SDL_Vertex& a, const SDL_Vertex& c);
     /// Calls span(row, y, x0, x1) for each row's run of covered pixels [x0, x1), corners sorted by y.
     template <class SpanFn>
     void Scan(float x0, float y0, float x1, float y1, float x2, float y2, SpanFn&& span) const;
     uint32_t Pack(SDL_Color c) const;
+    bool AnyRows(float top, float bottom) const;
+    /// Whether row y is this raster's; if not, y moves to the last row of its block.
+    bool Mine(int& y) const {
+        if (((y >> 3) & shareMask_) == shareIndex_) return true;
+        y |= 7;
+        return false;
+    }
     uint32_t* Row(int y) const {
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s_->pixels) + static_cast<ptrdiff_t>(y) * s_->pitch);
     }
@@ -49,7 +61,8 @@ private:
     uint32_t amask_ = 0;
     // Clip as half-open pixel ranges.
     int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;
-    int band0_ = 0, band1_ = 1 << 30;
+    int shareIndex_ = 0, shareCount_ = 1, shareMask_ = 0;
     std::array<uint8_t, 257> glowLut_{};
+    std::vector<SDL_FPoint> outline_;
     bool lutReady_ = false;
 };
