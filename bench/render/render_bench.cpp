@@ -32,7 +32,6 @@
 #include "progression/PlayerStats.h"
 #include "render/SceneRenderer.h"
 
-extern unsigned long long gKind[8];
 namespace {
 
 constexpr int kW = 540, kH = 960, kZombies = 200, kBullets = 100;
@@ -236,7 +235,6 @@ void WholeFrames(benchmark::State& state, SDL_Renderer* renderer, SDL_Surface* s
         logic.push_back(Ms(t1 - t0));
         draw.push_back(Ms(t2 - t1));
     }
-    for (int k=0;k<4;++k) state.counters["k"+std::to_string(k)] = gKind[k]/600.0/2.6e6;
     state.counters["texts_rasterised_per_frame"] =
         static_cast<double>(r.text().rasterised()) / static_cast<double>(state.iterations());
     Percentiles(state, ms, "");

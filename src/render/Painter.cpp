@@ -6,7 +6,6 @@
 #include <functional>
 
 using eng::Vec2;
-unsigned long long gKind[8];
 
 namespace {
 
@@ -159,8 +158,6 @@ void Painter::FillQueued() {
             SoftRaster& r = bands_[static_cast<size_t>(band)];
             r.SetClip(fillClipOn_ ? &fillClip_ : nullptr);
             for (const Queued& q : queued_) {
-                auto t0 = __builtin_ia32_rdtsc();
-                struct End { unsigned long long t0; int kind; int band; bool flat; ~End(){ if(band==0){ extern unsigned long long gKind[8]; gKind[kind] += __builtin_ia32_rdtsc()-t0;} } } end{t0, (int)q.kind, band, false};
                 const int n = static_cast<int>(q.count);
                 const int* idx = idx_.data() + q.first;
                 switch (q.kind) {
