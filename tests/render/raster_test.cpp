@@ -85,6 +85,16 @@ TEST(SoftwareFill, MatchesSdlDrawingOfTheSameShapes) {
              p.RoundRect(30, 30, 100, 60, 12, Rgba(0, 120, 255, 90));
          },
          210},
+        {"a pie cut past half, its notch upwards (a fan that is not convex)",
+         [](Painter& p) {
+             std::vector<eng::Vec2> pie{{80, 60}};
+             for (int i = 0; i <= 24; ++i) {
+                 float a = 0.25f * 3.14159265f - 1.5f * 3.14159265f * static_cast<float>(i) / 24.f;
+                 pie.push_back({80 + 50 * std::cos(a), 60 - 50 * std::sin(a)});
+             }
+             p.Polygon(pie.data(), static_cast<int>(pie.size()), Rgba(230, 230, 40));
+         },
+         110},
         {"shaded quad",
          [](Painter& p) {
              p.QuadColors({0, 0}, {kW, 0}, {kW, kH}, {0, kH}, Rgba(255, 0, 0), Rgba(0, 255, 0), Rgba(0, 0, 255),
