@@ -7,17 +7,56 @@
 
 namespace eng {
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+namespace {
+
+struct Pose {
+    Vec3 p;
+    Quat r;
+    Vec3 s;
+};
+
+// The world pose, from the root down in one walk: position, rotation and scale of each level built from
+// its parent's exactly as the one-level definitions below build them, without asking the parent again.
+Pose WorldPose(const Transform& t) {
+    constexpr int kMax = 32;
+    const Transform* chain[kMax];
+    int n = 0;
+    for (const Transform* c = &t; c; c = c->parent()) {
+        if (n == kMax) break;
+        chain[n++] = c;
+    }
+    Pose w{chain[n - 1]->localPosition, chain[n - 1]->localRotation, chain[n - 1]->localScale};
+    if (const Transform* above = chain[n - 1]->parent()) {  // deeper than the walk: the rest the slow way
+        w.p = above->TransformPoint(w.p);
+        w.r = above->rotation() * w.r;
+        w.s = Vec3::Scale(above->lossyScale(), w.s);
+    }
+    for (int i = n - 2; i >= 0; --i) {
+        const Transform& c = *chain[i];
+        w.p = w.p + w.r * Vec3::Scale(w.s, c.localPosition);
+        w.r = w.r * c.localRotation;
+        w.s = Vec3::Scale(w.s, c.localScale);
+    }
+    return w;
+}
+
+}  // namespace
+
+Vec3 Transform::position() const { return parent_ ? WorldPose(*this).p : localPosition; }
 void Transform::setPosition(Vec3 w) { localPosition = parent_ ? parent_->InverseTransformPoint(w) : w; }
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quat Transform::rotation() const { return parent_ ? WorldPose(*this).r : localRotation; }
 void Transform::setRotation(Quat q) { localRotation = parent_ ? parent_->rotation().Inverse() * q : q; }
 Vec3 Transform::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale; }
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return position() + rotation() * Vec3::Scale(lossyScale(), p); }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+    const Pose w = WorldPose(*this);
+    return w.p + w.r * Vec3::Scale(w.s, p);
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 w) const {
-    Vec3 s = lossyScale();
-    Vec3 r = rotation().Inverse() * (w - position());
+    const Pose pose = WorldPose(*this);
+    const Vec3 s = pose.s;
+    Vec3 r = pose.r.Inverse() * (w - pose.p);
     auto inv = [](float v) { return std::fabs(v) > 1e-9f ? 1.0f / v : 0.0f; };
     return {r.x * inv(s.x), r.y * inv(s.y), r.z * inv(s.z)};
 }

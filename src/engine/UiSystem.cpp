@@ -164,10 +164,12 @@ std::vector<Canvas*> UiSystem::Canvases() const {
                   [this](const Ref<Canvas>& r) { return !r || &r->gameObject().scene() != scene_; });
     for (auto& r : canvases_)
         if (r->isActiveAndEnabled() && !r->gameObject().destroyed() && !r->nested()) out.push_back(r.Get());
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    auto before = [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                                   : a->serial() < b->serial();
-    });
+    };
+    // Usually in order already (registered as they come); a fight holds a thousand label canvases.
+    if (!std::is_sorted(out.begin(), out.end(), before)) std::stable_sort(out.begin(), out.end(), before);
     return out;
 }
 
