@@ -855,22 +855,26 @@ void WorldPainter::Draw(eng::Scene& scene, const Projector& view, bool reducedEf
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
     // What stands well outside the window is not drawn (a rig reaches about two metres from its feet).
-    auto inView = [&](const eng::Transform& t) {
+    auto inView = [&](Vec3 p) {
         Vec2 at;
-        if (!cam.ToWindow(t.position(), at)) return false;
-        float m = 2.5f * cam.PixelsPerUnit(cam.ToView(t.position()).z);
+        if (!cam.ToWindow(p, at)) return false;
+        float m = 2.5f * cam.PixelsPerUnit(cam.ToView(p).z);
         return at.x > -m && at.x < w + m && at.y > -m && at.y < h + m;
     };
     for (const Item& it : items_)
-        if (it.kind == Kind::Block || inView(it.go->transform())) DrawItem(it, cam);
+        if (it.kind == Kind::Block || inView(it.go->transform().position())) DrawItem(it, cam);
     for (const Item& l : lines_) {
         auto* line = l.go->GetComponent<AimingLine>();
         Limb(cam, line->points[0], line->points[1], line->width * 1.5f, ToSdl(line->color));
     }
     drawn_ = static_cast<int>(items_.size() + flats_.size());
-    std::sort(canvases_.begin(), canvases_.end(), [&](eng::Canvas* a, eng::Canvas* b) {
-        return cam.ToView(a->transform().position()).z > cam.ToView(b->transform().position()).z;
-    });
-    for (eng::Canvas* c : canvases_)
-        if (inView(c->transform())) ui_.DrawWorld(*c, cam);
+    // Far to near; each canvas's place worked out once, not at every comparison.
+    canvasOrder_.clear();
+    for (eng::Canvas* c : canvases_) {
+        const Vec3 p = c->transform().position();
+        if (inView(p)) canvasOrder_.push_back({cam.ToView(p).z, c});
+    }
+    std::sort(canvasOrder_.begin(), canvasOrder_.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [depth, c] : canvasOrder_) ui_.DrawWorld(*c, cam);
 }

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Json.h"
@@ -121,6 +122,7 @@ private:
     float tile_ = 2;
     std::vector<Item> items_, flats_, glows_, shadows_, lines_;
     std::vector<eng::Canvas*> canvases_;
+    std::vector<std::pair<float, eng::Canvas*>> canvasOrder_;
     bool haveFloor_ = false;
     eng::Vec2 floorMin_, floorMax_;
     bool reduced_ = false;
