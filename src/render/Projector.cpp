@@ -8,7 +8,9 @@
 Projector::Projector(eng::Vec3 position, eng::Quat rotation, float fovDeg, int w, int h, float nearClip)
     : position_(position),
       rotation_(rotation),
-      inverse_(rotation.Inverse()),
+      toViewX_(rotation.Inverse() * eng::Vec3{1, 0, 0}),
+      toViewY_(rotation.Inverse() * eng::Vec3{0, 1, 0}),
+      toViewZ_(rotation.Inverse() * eng::Vec3{0, 0, 1}),
       focal_(static_cast<float>(h) / 2 / std::tan(eng::Clamp(fovDeg, 1, 179) * eng::kDeg2Rad / 2)),
       cx_(static_cast<float>(w) / 2),
       cy_(static_cast<float>(h) / 2),

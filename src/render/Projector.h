@@ -15,7 +15,10 @@ public:
     static Projector Of(const eng::Camera& c, int w, int h);
 
     /// Camera-space point (x right, y up, z depth ahead).
-    eng::Vec3 ToView(eng::Vec3 world) const { return inverse_ * (world - position_); }
+    eng::Vec3 ToView(eng::Vec3 world) const {
+        const eng::Vec3 d = world - position_;
+        return toViewX_ * d.x + toViewY_ * d.y + toViewZ_ * d.z;
+    }
     /// Window pixels (origin top-left, y down) of a camera-space point ahead of the near plane.
     eng::Vec2 ViewToWindow(eng::Vec3 v) const {
         float s = focal_ / v.z;
@@ -43,7 +46,8 @@ public:
 private:
     eng::Vec3 position_;
     eng::Quat rotation_;
-    eng::Quat inverse_;
+    // The inverse rotation as the images of the world axes: every drawn point goes through it.
+    eng::Vec3 toViewX_{1, 0, 0}, toViewY_{0, 1, 0}, toViewZ_{0, 0, 1};
     float focal_ = 1, cx_ = 0, cy_ = 0, near_ = 0.3f, fov_ = 60;
     int w_ = 1, h_ = 1;
 };
