@@ -165,11 +165,13 @@ void Painter::FillQueued() {
                     case Queued::Kind::Shapes: r.Triangles(v_.data(), idx, n); break;
                     case Queued::Kind::Glows: r.Glows(v_.data(), idx, n); break;
                     case Queued::Kind::Texels: r.Textured(v_.data(), idx, n, q.pixels); break;
+                    case Queued::Kind::Spots: r.Ellipses(spots_.data() + q.first, n); break;
                 }
             }
         };
         crew_->Run(job);
         queued_.clear();
+        spots_.clear();
     }
     fillClip_ = clip_;
     fillClipOn_ = clipOn_;
@@ -348,6 +350,16 @@ void Painter::RoundRectOutline(float x, float y, float w, float h, float radius,
 
 void Painter::Ellipse(Vec2 c, float rx, float ry, SDL_Color col, int segments) {
     if (rx <= 0 || ry <= 0 || col.a == 0) return;
+    if (target_ && !record_) {
+        // Filled here from its equation: no outline to build now or to walk per row later.
+        EndBatch();
+        if (!queued_.empty() && queued_.back().kind == Queued::Kind::Spots)
+            ++queued_.back().count;
+        else
+            queued_.push_back({Queued::Kind::Spots, nullptr, spots_.size(), 1, {}, false});
+        spots_.push_back({c.x, c.y, rx, ry, col});
+        return;
+    }
     Use(nullptr, col.a == 255);
     const auto& u = UnitCircle(segments > 0 ? segments : Segments(std::max(rx, ry)));
     int centre = Add(c, col);

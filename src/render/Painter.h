@@ -115,7 +115,7 @@ private:
     SDL_Texture* glow_ = nullptr;
     // Own filling: the frame's batches wait in order, vertices kept, until the frame (or SDL) needs them.
     struct Queued {
-        enum class Kind : Uint8 { Shapes, Glows, Texels, Clip } kind;
+        enum class Kind : Uint8 { Shapes, Glows, Texels, Spots, Clip } kind;
         const SDL_Surface* pixels;
         size_t first, count;
         SDL_Rect clip;
@@ -123,6 +123,7 @@ private:
     };
     SDL_Surface* target_ = nullptr;
     std::vector<Queued> queued_;
+    std::vector<SoftRaster::Spot> spots_;
     size_t batchStart_ = 0;
     SDL_Rect clip_{}, fillClip_{};
     bool clipOn_ = false, fillClipOn_ = false;

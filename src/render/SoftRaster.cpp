@@ -380,6 +380,34 @@ void SoftRaster::TexturedTriangle(const SDL_Vertex& va, const SDL_Vertex& vb, co
     });
 }
 
+void SoftRaster::Ellipses(const Spot* spots, int count) {
+    if (!s_) return;
+    for (int i = 0; i < count; ++i) {
+        const Spot& e = spots[i];
+        if (e.color.a == 0 || !(e.rx > 0) || !(e.ry > 0) || !std::isfinite(e.cx + e.cy + e.rx + e.ry) ||
+            !AnyRows(e.cy - e.ry, e.cy + e.ry))
+            continue;
+        const uint32_t packed = Pack(e.color);
+        const uint32_t alpha = e.color.a;
+        const int row0 = CeilCentre(e.cy - e.ry, cy0_, cy1_), row1 = CeilCentre(e.cy + e.ry, cy0_, cy1_);
+        const float iry = 1 / e.ry;
+        for (int y = row0; y < row1; ++y) {
+            if (!Mine(y)) continue;
+            const float w = (static_cast<float>(y) + 0.5f - e.cy) * iry;
+            if (w * w >= 1) continue;
+            const float half = e.rx * std::sqrt(1 - w * w);
+            const int a = CeilCentre(e.cx - half, cx0_, cx1_), b = CeilCentre(e.cx + half, cx0_, cx1_);
+            if (a >= b) continue;
+            uint32_t* row = Row(y);
+            if (alpha == 255) {
+                std::fill(row + a, row + b, packed);
+            } else {
+                for (int x = a; x < b; ++x) row[x] = Blend(row[x], packed, alpha);
+            }
+        }
+    }
+}
+
 void SoftRaster::Glows(const SDL_Vertex* v, const int* idx, int count) {
     if (!s_) return;
     if (!lutReady_) {

@@ -11,6 +11,12 @@
 
 class SoftRaster {
 public:
+    /// An upright ellipse of one colour, filled from its equation.
+    struct Spot {
+        float cx, cy, rx, ry;
+        SDL_Color color;
+    };
+
     /// Draws into `s` from now on; false (and nothing attached) for formats other than 32 bits with
     /// 8-bit channels.
     bool Attach(SDL_Surface* s);
@@ -30,6 +36,7 @@ public:
     /// texels' alpha. Needs a texture layout the target shares (TakesTexturesOf).
     void Textured(const SDL_Vertex* v, const int* idx, int count, const SDL_Surface* src);
     bool TakesTexturesOf(const SDL_Surface* src) const;
+    void Ellipses(const Spot* spots, int count);
     /// Soft round spots: quads (indices 0-1-2, 0-2-3 each) whose corners 0 and 2 span the spot, tinted by
     /// the vertex colour, fading from the centre as (1 - d)^2 (1 + d).
     void Glows(const SDL_Vertex* v, const int* idx, int count);
