@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include "app/App.h"
@@ -78,6 +80,8 @@ private:
     void DrawContents();
     void PadStickNavigation(double dt);
     void OpenTheRest();
+    /// The accelerated renderer runs on OpenGL that has no GPU under it.
+    bool GlDrawsInSoftware() const;
     void Report(long long frame, bool started);
     void Capture(const std::string& path);
 
@@ -137,6 +141,13 @@ bool Window::Open() {
     if (!opt_.software)
         renderer_ = SDL_CreateRenderer(
             window_, -1, SDL_RENDERER_ACCELERATED | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (renderer_ && GlDrawsInSoftware()) {
+        // OpenGL without a GPU (llvmpipe and the like) is slower than the game's own software drawing.
+        eng::Log::Info("OpenGL here is drawn in software: the game draws the window itself");
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         std::fprintf(stderr, "drovask: no renderer: %s\n", SDL_GetError());
@@ -153,6 +164,22 @@ bool Window::Open() {
     console_ = std::make_unique<ConsoleOverlay>(app_.console());
     UpdateScale();
     return true;
+}
+
+bool Window::GlDrawsInSoftware() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string gl = reinterpret_cast<const char*>(name);
+    eng::Log::Info("OpenGL renderer: {}", gl);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 void Window::OpenTheRest() {
