@@ -8,9 +8,7 @@
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
-#include <Recast.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "../common/RawRecast.h"
 #include "battle/BattleTemplates.h"
 #include "battle/CameraFollowPlayer.h"
 #include "battle/Enemy.h"
@@ -43,7 +42,7 @@ namespace {
 
 constexpr int kZombies = 200, kBullets = 100, kBoxes = 50;
 constexpr float kW = 40, kH = 60, kDt = 1.0f / 60;
-constexpr float kZombieRadius = 0.45f, kAgentRadius = 0.5f, kAgentHeight = 2, kClimb = 0.4f;
+constexpr float kZombieRadius = 0.45f, kAgentRadius = 0.5f, kAgentHeight = 2;
 constexpr float kZombieSpeed = 2.2f, kBulletSpeed = 32;
 // Frames measured on each side after the same warm-up.
 constexpr int kFrames = 1500, kWarmup = 120;
@@ -206,84 +205,9 @@ private:
 // The raw work: the same bodies in Box2D, the same agents in a DetourCrowd
 
 dtNavMesh* BuildRawMesh() {
-    const float cs = kAgentRadius / 2, ch = 0.1f;
-    rcConfig cfg{};
-    cfg.cs = cs;
-    cfg.ch = ch;
-    cfg.walkableSlopeAngle = 45;
-    cfg.walkableHeight = static_cast<int>(std::ceil(kAgentHeight / ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(kClimb / ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(kAgentRadius / cs));
-    cfg.maxEdgeLen = static_cast<int>(12 / cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 64;
-    cfg.mergeRegionArea = 400;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cs * 6;
-    cfg.detailSampleMaxError = ch;
-    const float bmin[3] = {0, -10 * ch, 0}, bmax[3] = {kW, kAgentHeight + 10 * ch, kH};
-    rcVcopy(cfg.bmin, bmin);
-    rcVcopy(cfg.bmax, bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    const float y = -ch / 2;
-    const float verts[12] = {0, y, 0, 0, y, kH, kW, y, kH, kW, y, 0};
-    const int tris[6] = {0, 1, 2, 0, 2, 3};
-    unsigned char areas[2] = {0, 0};
-    rcContext ctx(false);
-    rcHeightfield* hf = rcAllocHeightfield();
-    rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, 4, tris, 2, areas);
-    rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *hf, cfg.walkableClimb);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-    rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
-    rcFreeHeightField(hf);
-    for (const Box& b : Boxes()) {
-        const float poly[12] = {b.x - b.hx, 0, b.z - b.hz, b.x - b.hx, 0, b.z + b.hz,
-                                b.x + b.hx, 0, b.z + b.hz, b.x + b.hx, 0, b.z - b.hz};
-        rcMarkConvexPolyArea(&ctx, poly, 4, cfg.bmin[1], cfg.bmax[1], RC_NULL_AREA, *chf);
-    }
-    rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
-    rcBuildDistanceField(&ctx, *chf);
-    rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-    rcContourSet* cset = rcAllocContourSet();
-    rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
-    rcPolyMesh* pmesh = rcAllocPolyMesh();
-    rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
-    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
-    rcFreeCompactHeightfield(chf);
-    rcFreeContourSet(cset);
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
-    dtNavMeshCreateParams p{};
-    p.verts = pmesh->verts;
-    p.vertCount = pmesh->nverts;
-    p.polys = pmesh->polys;
-    p.polyAreas = pmesh->areas;
-    p.polyFlags = pmesh->flags;
-    p.polyCount = pmesh->npolys;
-    p.nvp = pmesh->nvp;
-    p.detailMeshes = dmesh->meshes;
-    p.detailVerts = dmesh->verts;
-    p.detailVertsCount = dmesh->nverts;
-    p.detailTris = dmesh->tris;
-    p.detailTriCount = dmesh->ntris;
-    p.walkableHeight = kAgentHeight;
-    p.walkableRadius = kAgentRadius;
-    p.walkableClimb = kClimb;
-    rcVcopy(p.bmin, pmesh->bmin);
-    rcVcopy(p.bmax, pmesh->bmax);
-    p.cs = cfg.cs;
-    p.ch = cfg.ch;
-    p.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    dtCreateNavMeshData(&p, &data, &size);
-    rcFreePolyMesh(pmesh);
-    rcFreePolyMeshDetail(dmesh);
-    dtNavMesh* mesh = dtAllocNavMesh();
-    mesh->init(data, size, DT_TILE_FREE_DATA);
-    return mesh;
+    std::vector<eng::NavObstacle> boxes;
+    for (const Box& b : Boxes()) boxes.push_back({{b.x, 1.5f, b.z}, {b.hx * 2, 3, b.hz * 2}, 0});
+    return rawnav::BuildRaw({0, 0}, {kW, kH}, boxes);
 }
 
 /// Collects the bullets that touched something during a step; they are fired anew after it, as the game's

@@ -4,15 +4,14 @@
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
-#include <Recast.h>
 
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "../common/RawRecast.h"
 #include "engine/Engine.h"
 #include "engine/NavMesh.h"
 #include "engine/NavMeshAgent.h"
@@ -22,7 +21,7 @@ namespace {
 using eng::NavObstacle;
 using eng::Vec3;
 
-constexpr float kW = 40, kH = 60, kRadius = 0.5f, kHeight = 2, kClimb = 0.4f, kCs = 0.25f, kCh = 0.1f;
+constexpr float kW = 40, kH = 60, kRadius = rawnav::kRadius, kHeight = rawnav::kHeight;
 constexpr int kAgents = 200, kMaxAgents = 512, kRetarget = 120;
 constexpr float kDt = 1.0f / 60;
 // Both crowds run the same number of updates from the same start.
@@ -37,97 +36,10 @@ std::vector<NavObstacle> Obstacles() {
     return out;
 }
 
-// ---- the raw pipeline, written as a Recast user would ----
+// ---- the raw pipeline, written as a Recast user would (shared with the other navigation benchmarks) ----
 
 dtNavMesh* BuildRaw(const std::vector<NavObstacle>& obstacles) {
-    rcConfig cfg{};
-    cfg.cs = kCs;
-    cfg.ch = kCh;
-    cfg.walkableSlopeAngle = 45;
-    cfg.walkableHeight = static_cast<int>(std::ceil(kHeight / kCh));
-    cfg.walkableClimb = static_cast<int>(std::floor(kClimb / kCh));
-    cfg.walkableRadius = static_cast<int>(std::ceil(kRadius / kCs));
-    cfg.maxEdgeLen = static_cast<int>(12 / kCs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 64;
-    cfg.mergeRegionArea = 400;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = kCs * 6;
-    cfg.detailSampleMaxError = kCh;
-    const float bmin[3] = {0, -10 * kCh, 0}, bmax[3] = {kW, kHeight + 10 * kCh, kH};
-    rcVcopy(cfg.bmin, bmin);
-    rcVcopy(cfg.bmax, bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    const float y = -kCh / 2;
-    const float verts[12] = {0, y, 0, 0, y, kH, kW, y, kH, kW, y, 0};
-    const int tris[6] = {0, 1, 2, 0, 2, 3};
-    unsigned char areas[2] = {0, 0};
-
-    rcContext ctx(false);
-    rcHeightfield* hf = rcAllocHeightfield();
-    rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, 4, tris, 2, areas);
-    rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *hf, cfg.walkableClimb);
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-    rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
-    rcFreeHeightField(hf);
-    for (const NavObstacle& o : obstacles) {
-        float c = std::cos(o.yaw * eng::kDeg2Rad), s = std::sin(o.yaw * eng::kDeg2Rad);
-        float hx = o.size.x / 2, hz = o.size.z / 2;
-        const float lx[4] = {-hx, -hx, hx, hx}, lz[4] = {-hz, hz, hz, -hz};
-        float poly[12];
-        for (int i = 0; i < 4; ++i) {
-            poly[i * 3] = o.center.x + lx[i] * c + lz[i] * s;
-            poly[i * 3 + 1] = 0;
-            poly[i * 3 + 2] = o.center.z - lx[i] * s + lz[i] * c;
-        }
-        rcMarkConvexPolyArea(&ctx, poly, 4, cfg.bmin[1], cfg.bmax[1], RC_NULL_AREA, *chf);
-    }
-    rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
-    rcBuildDistanceField(&ctx, *chf);
-    rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-    rcContourSet* cset = rcAllocContourSet();
-    rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
-    rcPolyMesh* pmesh = rcAllocPolyMesh();
-    rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
-    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
-    rcFreeCompactHeightfield(chf);
-    rcFreeContourSet(cset);
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
-
-    dtNavMeshCreateParams p{};
-    p.verts = pmesh->verts;
-    p.vertCount = pmesh->nverts;
-    p.polys = pmesh->polys;
-    p.polyAreas = pmesh->areas;
-    p.polyFlags = pmesh->flags;
-    p.polyCount = pmesh->npolys;
-    p.nvp = pmesh->nvp;
-    p.detailMeshes = dmesh->meshes;
-    p.detailVerts = dmesh->verts;
-    p.detailVertsCount = dmesh->nverts;
-    p.detailTris = dmesh->tris;
-    p.detailTriCount = dmesh->ntris;
-    p.walkableHeight = kHeight;
-    p.walkableRadius = kRadius;
-    p.walkableClimb = kClimb;
-    rcVcopy(p.bmin, pmesh->bmin);
-    rcVcopy(p.bmax, pmesh->bmax);
-    p.cs = cfg.cs;
-    p.ch = cfg.ch;
-    p.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    dtCreateNavMeshData(&p, &data, &size);
-    rcFreePolyMesh(pmesh);
-    rcFreePolyMeshDetail(dmesh);
-    dtNavMesh* mesh = dtAllocNavMesh();
-    mesh->init(data, size, DT_TILE_FREE_DATA);
-    return mesh;
+    return rawnav::BuildRaw({0, 0}, {kW, kH}, obstacles);
 }
 
 void BM_NavBuild_RawRecast(benchmark::State& state) {

@@ -18,7 +18,7 @@
 #include "ui/battle/PopUpFortune.h"
 #include "ui/battle/PopUpGameResults.h"
 #include "ui/battle/PopUpHealerPack.h"
-#include "ui/battle/PopUpSpecialPromo.h"
+#include "ui/battle/WeaponOfferPopup.h"
 #include "ui/battle/PopupYouDied.h"
 #include "ui/menu/FreeOfferConfirm.h"
 #include "ui/menu/GetGemsPopup.h"

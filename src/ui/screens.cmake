@@ -11,7 +11,7 @@ target_sources(drovask_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/battle/PopUpGameResults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/battle/PopUpHealerPack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/battle/PopUpPause.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/battle/PopUpSpecialPromo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/battle/WeaponOfferPopup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/battle/PopupYouDied.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu/AreYouSurePopup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu/ButtonInfo.cpp

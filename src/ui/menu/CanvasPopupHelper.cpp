@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "ui/battle/PopUpSpecialPromo.h"
+#include "ui/battle/WeaponOfferPopup.h"
 #include "ui/menu/CanvasHelper.h"
 #include "ui/menu/GetGemsPopup.h"
 #include "ui/menu/PopUpClass.h"

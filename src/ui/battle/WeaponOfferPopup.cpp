@@ -1,4 +1,4 @@
-#include "ui/battle/PopUpSpecialPromo.h"
+#include "ui/battle/WeaponOfferPopup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +79,7 @@ void PopUpSpecialPromo::OnNoClick() {
 
 eng::Template PopUpSpecialPromo::MakeTemplate() {
     return eng::Template("PopUpSpecialPromo", [](eng::GameObject& root) {
-        UiLayout layout(root, "popups/special_promo");
+        UiLayout layout(root, "popups/weapon_offer");
         root.AddComponent<PopUpClass>();
         auto& p = root.AddComponent<PopUpSpecialPromo>();
         p.itemTitleText = &layout.TextOf("itemTitleText");
