@@ -8,6 +8,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/SettingsFile.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/InitScript.h"
 #include "persistence/UrlOpener.h"
@@ -40,18 +41,9 @@ std::string PersistenceSettings::DefaultPath() {
 
 PersistenceSettings PersistenceSettings::Load(const std::string& path) {
     PersistenceSettings s;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return s;
-    eng::Json j;
-    try {
-        std::ifstream in(path);
-        if (!in) throw std::runtime_error("cannot be opened");
-        j = eng::Json::parse(in);
-        if (!j.is_object()) throw std::runtime_error("is not a JSON object");
-    } catch (const std::exception& e) {
-        eng::Log::Warn("{}: persistence settings ignored: {}", path, e.what());
-        return s;
-    }
+    const std::optional<eng::Json> file = eng::ReadSettingsObject(path, "persistence");
+    if (!file) return s;
+    const eng::Json& j = *file;
     ReadWhole(j, "saveBackups", s.saveBackups, 0, 100, path);
     ReadWhole(j, "saveBackupIntervalSeconds", s.saveBackupIntervalSeconds, 0, 30 * 86400, path);
     ReadText(j, "privacyPolicyUrl", s.privacyPolicyUrl, path);

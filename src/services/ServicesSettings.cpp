@@ -8,6 +8,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/SettingsFile.h"
 
 namespace {
 
@@ -41,18 +42,9 @@ std::string ServicesSettings::DefaultPath() {
 
 ServicesSettings ServicesSettings::Load(const std::string& path) {
     ServicesSettings s;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return s;
-    std::ifstream in(path);
-    eng::Json j;
-    try {
-        if (!in) throw std::runtime_error("cannot be opened");
-        j = eng::Json::parse(in);
-        if (!j.is_object()) throw std::runtime_error("is not a JSON object");
-    } catch (const std::exception& e) {
-        eng::Log::Warn("{}: services settings ignored: {}", path, e.what());
-        return s;
-    }
+    const std::optional<eng::Json> file = eng::ReadSettingsObject(path, "services");
+    if (!file) return s;
+    const eng::Json& j = *file;
     Read(j, "interstitialTestUnit", s.interstitialTestUnit, path);
     Read(j, "interstitialUnit", s.interstitialUnit, path);
     Read(j, "rewardedTestUnit", s.rewardedTestUnit, path);

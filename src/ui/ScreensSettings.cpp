@@ -6,6 +6,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/SettingsFile.h"
 
 ScreensSettings& ScreensSettings::Current() {
     static ScreensSettings s;
@@ -18,18 +19,9 @@ std::string ScreensSettings::DefaultPath() {
 
 ScreensSettings ScreensSettings::Load(const std::string& path) {
     ScreensSettings s;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return s;
-    std::ifstream in(path);
-    eng::Json j;
-    try {
-        if (!in) throw std::runtime_error("cannot be opened");
-        j = eng::Json::parse(in);
-        if (!j.is_object()) throw std::runtime_error("is not a JSON object");
-    } catch (const std::exception& e) {
-        eng::Log::Warn("{}: screens settings ignored: {}", path, e.what());
-        return s;
-    }
+    const std::optional<eng::Json> file = eng::ReadSettingsObject(path, "screens");
+    if (!file) return s;
+    const eng::Json& j = *file;
     if (auto it = j.find("paidOffers"); it != j.end()) {
         if (it->is_boolean())
             s.paidOffers = it->get<bool>();
