@@ -30,6 +30,7 @@ void AnalyticsController::OnDependenciesChecked(DependencyStatus status) {
     if (!Config::debugMode) sink.SetAnalyticsCollectionEnabled(true);
     if (status != DependencyStatus::Available) {
         eng::Log::Error("Could not resolve all analytics dependencies: {}", ToString(status));
+        remoteConfigSettled = true;
         return;
     }
     app = &sink;
@@ -66,8 +67,11 @@ void AnalyticsController::FetchComplete(const FetchTask& fetchTask) {
             rc.Activate();
             eng::Log::Info("Remote data loaded and ready (last fetch time {}).", info.fetchTime.ToString());
             RemoteConfigKeys::Values values = RemoteConfigKeys::Read(rc);
-            mainThread_.Post([values = std::move(values)] { RemoteConfigKeys::Apply(values); });
-            break;
+            mainThread_.Post([this, values = std::move(values)] {
+                RemoteConfigKeys::Apply(values);
+                remoteConfigSettled = true;
+            });
+            return;
         }
         case LastFetchStatus::Failure:
             switch (info.lastFetchFailureReason) {
@@ -85,6 +89,16 @@ void AnalyticsController::FetchComplete(const FetchTask& fetchTask) {
             eng::Log::Info("Latest Fetch call still pending.");
             break;
     }
+    mainThread_.Post([this] { remoteConfigSettled = true; });
+}
+
+bool AnalyticsController::WaitForRemoteConfig() {
+    if (duplicate_) return false;
+    if (dependencyCheck_.joinable()) dependencyCheck_.join();
+    mainThread_.Drain();  // the dependency check's continuation starts the fetch
+    Services::remoteConfig().WaitIdle();
+    mainThread_.Drain();  // the fetch's result
+    return remoteConfigSettled;
 }
 
 void AnalyticsController::OnTokenReceived(const std::string&) {}

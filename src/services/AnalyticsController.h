@@ -30,6 +30,9 @@ public:
     AnalyticsSink* app = nullptr;
     /// The service is ready; every analytics event is logged only while this is true.
     bool analyticsLoaded = false;
+    /// The launch's remote configuration has settled: the fetch ended and what it brought is applied,
+    /// or the service is unavailable and nothing will be fetched.
+    bool remoteConfigSettled = false;
 
     /// Registers the remote defaults from the current configuration and fetches.
     void InitializeRemoteConfig();
@@ -39,6 +42,11 @@ public:
     /// A push-messaging token arrived; it is not used and never logged.
     void OnTokenReceived(const std::string& token);
     void OnMessageReceived(const std::string& from);
+
+    /// Blocks until the start-up dependency check and the fetch have ended, then applies their results
+    /// at once, without advancing game time; returns remoteConfigSettled. Tests and console scenarios
+    /// call it before they set remote fields, so a late fetch cannot land on top of their values.
+    bool WaitForRemoteConfig();
 
     /// Logs an analytics event when a controller is live and loaded; dropped otherwise.
     static void LogEvent(const std::string& name, std::vector<AnalyticsParameter> params = {});

@@ -56,6 +56,10 @@ RemoteConfigKeys::Values RemoteConfigKeys::Read(const RemoteConfig& rc) {
     Values v;
     for (const auto& k : kFloatKeys) {
         ConfigValue cv = rc.GetValue(k.key);
+        if (cv.source() != ValueSource::RemoteValue) {
+            v.floats.emplace_back();
+            continue;
+        }
         try {
             v.floats.push_back(static_cast<float>(cv.LongValue()));
         } catch (const RemoteValueParseError&) {
@@ -66,6 +70,10 @@ RemoteConfigKeys::Values RemoteConfigKeys::Read(const RemoteConfig& rc) {
     }
     for (const auto& k : kIntKeys) {
         ConfigValue cv = rc.GetValue(k.key);
+        if (cv.source() != ValueSource::RemoteValue) {
+            v.ints.emplace_back();
+            continue;
+        }
         auto n = ParseWholeNumber(cv.StringValue(), std::numeric_limits<std::int32_t>::min(),
                                   std::numeric_limits<std::int32_t>::max());
         if (!n) {
@@ -82,8 +90,9 @@ RemoteConfigKeys::Values RemoteConfigKeys::Read(const RemoteConfig& rc) {
 
 void RemoteConfigKeys::Apply(const Values& v) {
     for (size_t i = 0; i < v.floats.size() && i < std::size(kFloatKeys); ++i)
-        *kFloatKeys[i].field = v.floats[i];
-    for (size_t i = 0; i < v.ints.size() && i < std::size(kIntKeys); ++i) *kIntKeys[i].field = v.ints[i];
+        if (v.floats[i]) *kFloatKeys[i].field = *v.floats[i];
+    for (size_t i = 0; i < v.ints.size() && i < std::size(kIntKeys); ++i)
+        if (v.ints[i]) *kIntKeys[i].field = *v.ints[i];
     if (v.failedKey) {
         // The remaining keys keep their values; say which one stopped the update so a bad remote value
         // does not go unnoticed.

@@ -5,6 +5,10 @@
 // fetch's worker thread and turns the remote values into numbers, stopping at the first value that does
 // not parse; Apply runs on the main thread and assigns what Read produced, in order. The fields before a
 // failing key take their new values, it and every later one keep theirs, exactly as one pass would.
+//
+// A key the source has no value for is not assigned at all. Its registered default is the field's value
+// at registration, and writing it back when the fetch lands would undo whatever changed the field in
+// between (a console line, a test, the game itself), depending only on how fast the fetch was.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +18,10 @@ class RemoteConfig;
 class RemoteConfigKeys {
 public:
     struct Values {
-        /// The read values in key order: the four float keys first, then the nine integer keys.
-        std::vector<float> floats;
-        std::vector<int> ints;
+        /// The read values in key order: the four float keys first, then the nine integer keys; none
+        /// where the source has no value for the key.
+        std::vector<std::optional<float>> floats;
+        std::vector<std::optional<int>> ints;
         /// Every key was read.
         bool complete = false;
         /// The raw text of "showInterstitialAds".

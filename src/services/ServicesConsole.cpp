@@ -113,6 +113,7 @@ void RegisterServicesConsole(eng::Console& c) {
 
     c.Singleton<AnalyticsController>("AnalyticsController", [] { return AnalyticsController::Instance; })
         .Field("analyticsLoaded", &AnalyticsController::analyticsLoaded)
+        .Field("remoteConfigSettled", &AnalyticsController::remoteConfigSettled)
         .ReadOnly("app",
                   [] {
                       auto* app = Live(AnalyticsController::Instance, "AnalyticsController").app;
@@ -120,6 +121,7 @@ void RegisterServicesConsole(eng::Console& c) {
                   })
         .Op("InitializeRemoteConfig", &AnalyticsController::InitializeRemoteConfig)
         .Op("FetchDataAsync", &AnalyticsController::FetchDataAsync)
+        .Op("WaitForRemoteConfig", &AnalyticsController::WaitForRemoteConfig)
         .Op("OnTokenReceived", &AnalyticsController::OnTokenReceived)
         .Op("OnMessageReceived", &AnalyticsController::OnMessageReceived);
 

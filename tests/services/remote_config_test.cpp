@@ -17,6 +17,7 @@
 #include "services/RemoteConfig.h"
 #include "services/RemoteConfigKeys.h"
 #include "services/RemoteConfigSource.h"
+#include "engine/Time.h"
 
 namespace {
 
@@ -185,6 +186,23 @@ TEST_F(RemoteApplyTest, KeysWithoutRemoteValuesKeepTheValueTheyHadAtRegistration
     EXPECT_EQ(Config::promo1CrystalsCost, 300);
 }
 
+TEST_F(RemoteApplyTest, AFetchLandingLateLeavesFieldsChangedSinceRegistrationAlone) {
+    // A scenario or the game sets a field while the fetch is still on its way; the source has no value
+    // for it, so the value stands however late the fetch lands.
+    RemoteConfig rc(std::make_unique<FileRemoteConfigSource>(Write("remote_config.json",
+                                                                   R"({"promo1CrystalsCost": "300"})")));
+    RemoteConfigKeys::RegisterDefaults(rc);
+    Config::reviveForCrystals = 0;
+    Config::configHpCoeff = 2;
+    rc.FetchAsync({}, [](const FetchTask&) {});
+    rc.WaitIdle();
+    ASSERT_TRUE(rc.Activate());
+    RemoteConfigKeys::Apply(RemoteConfigKeys::Read(rc));
+    EXPECT_EQ(Config::reviveForCrystals, 0);
+    EXPECT_EQ(Config::configHpCoeff, 2);
+    EXPECT_EQ(Config::promo1CrystalsCost, 300);
+}
+
 TEST_F(RemoteApplyTest, TheDiagnosticLineNamesTheNewValueAndItsRawText) {
     LogCapture log;
     ApplyDocument(R"({"showInterstitialAds": " 0"})");
@@ -237,6 +255,24 @@ TEST_F(FetchTest, ASuccessfulFetchFromTheDataDirectoryIsAppliedOnTheMainThread) 
         return std::find(expected.begin(), expected.end(), l) == expected.end();
     });
     EXPECT_EQ(lines, expected);
+}
+
+TEST_F(FetchTest, WaitingForTheRemoteConfigurationAppliesItWithoutAFrame) {
+    Services::SetRemoteConfig(std::make_unique<RemoteConfig>(std::make_unique<FileRemoteConfigSource>(
+        Write("remote_config.json", R"({"config_dmg_coeff": 3})"))));
+    auto& a = Add<AnalyticsController>("analytics");
+    Run(0.02);  // started: the dependency check is under way
+    long long frames = eng::Time::frameCount();
+    EXPECT_TRUE(a.WaitForRemoteConfig());
+    EXPECT_EQ(eng::Time::frameCount(), frames);
+    EXPECT_EQ(Config::configDmgCoeff, 3);
+    // A failed fetch settles too: nothing more is on its way.
+    engine = std::make_unique<eng::Engine>();
+    FakeSource& src = UseFake();
+    src.answer = [&](int) { return Doc(RemoteDocument::Outcome::Error, 120); };
+    auto& b = Add<AnalyticsController>("analytics");
+    Run(0.02);
+    EXPECT_TRUE(b.WaitForRemoteConfig());
 }
 
 TEST_F(FetchTest, FailedFetchesLogTheirOutcomeAndKeepTheConfiguration) {
