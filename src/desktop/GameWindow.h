@@ -8,7 +8,10 @@
 #include <functional>
 #include <string>
 
-class App;
+namespace eng {
+class Console;
+class Engine;
+}  // namespace eng
 
 struct WindowOptions {
     /// Window size; 0 takes the settings' size.
@@ -35,4 +38,4 @@ struct WindowOptions {
 /// {"frame":N,"started":true,"scene":"c1_1","window":[w,h],"player":[x,y,z],
 ///  "buttons":[{"name":"PauseButton","at":[x,y]}]}
 /// (the player only in scenes that have one; the buttons the player can press, in window coordinates).
-int RunWindowed(App& app, const WindowOptions& o = {});
+int RunWindowed(eng::Engine& engine, eng::Console& console, const WindowOptions& o = {});
