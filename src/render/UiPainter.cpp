@@ -321,7 +321,16 @@ void UiPainter::DrawShape(const std::string& shape, const eng::Image& img, const
         int n = std::clamp(Painter::Segments(px / 2), 12, 96);
         if (radial) {
             auto fan = EllipseFill(img, full, n);
-            if (fan.size() >= 3) MappedPolygon(f, fan, c);
+            if (fan.size() < 3) return;
+            if (shape != "ring") return MappedPolygon(f, fan, c);
+            // A ring sweeps only its band: each rim point and the point at its angle on the inner edge.
+            const float w = m * 0.12f, a = full.width / 2, b = full.height / 2;
+            const Vec2 centre = fan[0], k{std::max(0.f, a - w) / a, std::max(0.f, b - w) / b};
+            for (size_t i = 1; i + 1 < fan.size(); ++i) {
+                const Vec2 o0 = fan[i] - centre, o1 = fan[i + 1] - centre;
+                p_.Quad(f.Map(fan[i]), f.Map(fan[i + 1]), f.Map(centre + Vec2{o1.x * k.x, o1.y * k.y}),
+                        f.Map(centre + Vec2{o0.x * k.x, o0.y * k.y}), c);
+            }
             return;
         }
         if (shape == "glow") {

@@ -121,3 +121,42 @@ TEST_F(UiDraw, TextIsRasterisedOnlyWhenItChanges) {
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
 }
+
+// A radial fill sweeps its image, not the square around it: a ring only its band, a picture only where the
+// picture is (the death popup's countdown ring, the heal kit's cooldown over its icon).
+TEST_F(UiDraw, RadialFillsStayInsideTheirImage) {
+    struct Case {
+        const char* sprite;
+        float fill;
+        // Points as fractions of the image's square, and whether the fill colour shows there.
+        std::vector<std::tuple<float, float, bool>> points;
+    };
+    const Case cases[] = {
+        {"ui/ring",
+         1.f,
+         {{0.5f, 0.03f, true}, {0.5f, 0.5f, false}, {0.06f, 0.06f, false}, {0.94f, 0.94f, false}}},
+        // Three quarters from the bottom, clockwise: the lower right quarter of the band is left.
+        {"ui/ring", 0.75f, {{0.03f, 0.5f, true}, {0.5f, 0.03f, true}, {0.83f, 0.83f, false}}},
+        {"coin", 1.f, {{0.5f, 0.5f, true}, {0.03f, 0.03f, false}, {0.97f, 0.97f, false}}},
+    };
+    auto& canvas = *f.canvas;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sprite) + " at " + std::to_string(c.fill));
+        auto& go = f.Widget("Sweep", canvas);
+        UiFixture::Place(go, {0.5f, 0.5f}, {0, -600}, {300, 300});
+        auto& img = f.AddImage(go, c.sprite, eng::Color::FromHex("#ff2020"));
+        img.type = eng::Image::Type::Filled;
+        img.fillMethod = eng::Image::FillMethod::Radial360;
+        img.fillOrigin = 0;
+        img.fillAmount = c.fill;
+        f.engine->Frame(1.0 / 60);
+        Picture p(RenderOffscreen(f.engine->scene(), 540, 960));
+        SDL_FRect r = UiPainter::WindowRect(*go.GetComponent<eng::RectTransform>(), 960);
+        for (auto [x, y, filled] : c.points) {
+            SDL_Color at = p.At(r.x + r.w * x, r.y + r.h * y);
+            EXPECT_EQ(at.r > 200 && at.g < 90 && at.b < 90, filled) << "at " << x << ", " << y;
+        }
+        eng::Destroy(go);
+        f.engine->Frame(1.0 / 60);
+    }
+}

@@ -75,7 +75,7 @@ eng::GameObject& CreateBattleCanvas(eng::Scene& scene) {
     hud.CoinsText->alignment = hud.CrystalsText->alignment = eng::TextAnchor::MiddleLeft;
     Picture(root, "HealKitsIcon", topRight, {-90, -80}, {100, 100}, "heal_kit");
     eng::Image& mask =
-        Picture(root, "HealKitCooldown", topRight, {-90, -80}, {100, 100}, "", {0, 0, 0, 0.6f});
+        Picture(root, "HealKitCooldown", topRight, {-90, -80}, {100, 100}, "heal_kit", {0, 0, 0, 0.6f});
     mask.type = eng::Image::Type::Filled;
     mask.fillMethod = eng::Image::FillMethod::Radial360;
     mask.fillAmount = 0;
