@@ -171,7 +171,7 @@ void SceneDirector::SetUp() {
     if (GateController* g = gateController.Get()) {
         eng::Ref<SceneDirector> self(this);
         gateSub_ = g->PlayerEnteredGateEvent.Subscribe([self] {
-            if (SceneDirector* d = self.Get()) d->PlayerEnteredGate();
+            if (SceneDirector* d = self.Get()) d->OnGateEntered();
         });
     }
     playerControls = scene.FindObjectOfType<PlayerControls>();
@@ -389,6 +389,13 @@ void SceneDirector::PlayNextLevel(float delay) {
         PlayerEnteredGate();
     else
         Invoke("PlayerEnteredGate", delay);
+}
+
+void SceneDirector::OnGateEntered() {
+    // A hero held for the level-end screens has not walked in: pressed against the gate when it opened, the
+    // touch would leave before the results. The way on is then the results' next-level button.
+    if (PlayerControls* hero = playerControls.Get(); hero && !hero->canMove) return;
+    PlayerEnteredGate();
 }
 
 void SceneDirector::PlayerEnteredGate() {

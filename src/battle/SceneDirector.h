@@ -162,6 +162,8 @@ public:
     // ---- level flow ----
     void PlayNextLevel(float delay);
     void PlayerEnteredGate();
+    /// The gate's event: the hero walked into the open gate.
+    void OnGateEntered();
     void SkipLevel();
     void SkipLvlAdsTry();
     void SkipLvlAdsWatched();
