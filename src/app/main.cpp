@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", window.frames,
                    "Close the window after this many frames (tests, start-up timing)");
     cli.add_flag("--software", window.software, "Draw with SDL's software renderer");
+    cli.add_flag("--dev-console", window.console,
+                 "Open the developers' console with the backquote key (also the settings' developerConsole)");
     cli.add_option("--scene", window.scene, "Go to this scene once the game has started (a level, MainMenu)");
     cli.add_option("--capture", window.capture, "Write the window's last frame to this PNG when it closes");
 

@@ -123,6 +123,8 @@ eng::Selectable* FocusNavigator::Named(const std::vector<eng::Selectable*>& all,
 
 eng::Selectable* FocusNavigator::Default(const std::vector<eng::Selectable*>& all) const {
     if (all.empty()) return nullptr;
+    for (auto* s : all)
+        if (s->firstFocus) return s;
     if (auto* s = Named(all, confirmNames_)) return s;
     return all.front();
 }
@@ -198,6 +200,10 @@ bool FocusNavigator::Back(const eng::UiSystem& ui) {
     auto all = Reachable(ui);
     if (auto* s = Named(all, backNames_)) return Press(s);
     return false;
+}
+
+bool FocusNavigator::CanGoBack(const eng::UiSystem& ui) const {
+    return JoystickInPlay(ui) || Named(Reachable(ui), backNames_) != nullptr;
 }
 
 bool FocusNavigator::Pause(const eng::UiSystem& ui) {

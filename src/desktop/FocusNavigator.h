@@ -35,6 +35,8 @@ public:
     bool Back(const eng::UiSystem& ui);
     /// Presses a reachable pause button.
     bool Pause(const eng::UiSystem& ui);
+    /// Whether Back would do something now (the hints offer it only then).
+    bool CanGoBack(const eng::UiSystem& ui) const;
     /// A slider in focus moves by a step; true when the focus is on a slider.
     bool Adjust(const eng::UiSystem& ui, float direction);
     /// Keeps the focus on something reachable (after a popup opened or closed); once a frame.

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "desktop/FocusNavigator.h"
-#include "desktop/GameSettings.h"
 #include "desktop/InputMapper.h"
+#include "desktop/MusicPlayer.h"
 #include "desktop/Overlay.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/ExitCode.h"
@@ -23,6 +23,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/settings/GameSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -55,12 +56,10 @@ bool Bound(const char* action, const eng::InputEvent& ev) {
     return false;
 }
 
-// The layout is made for 1080 x 1920; a UI scale above 1 makes the same layout larger on the screen.
-void ApplyUiScale(eng::UiSystem& ui, float scale) {
-    if (scale == 1) return;
-    for (eng::Canvas* c : ui.Canvases())
-        if (!c->worldSpace && c->referenceResolution == Vec2{1080, 1920})
-            c->referenceResolution = Vec2{1080, 1920} / scale;
+Uint32 ModeFlags(const std::string& mode) {
+    if (mode == "fullscreen") return SDL_WINDOW_FULLSCREEN;
+    if (mode == "borderless") return SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return 0;
 }
 
 class Window {
@@ -75,6 +74,16 @@ private:
     void HandleEvent(const SDL_Event& e);
     void Navigate(const eng::InputEvent& ev);
     void ToggleFullscreen();
+    /// Asks for a window mode; the settings then hold the mode the window really took.
+    void SetWindowMode(const std::string& mode);
+    /// The mode the window is in now: a fullscreen flag counts only once the window covers its display.
+    std::string ModeInEffect() const;
+    /// The mode last asked of SDL (its flags).
+    std::string ModeAsked() const;
+    /// Applies a committed change of the settings to the window.
+    void ApplySettings();
+    /// The windowed size, kept while the window is windowed.
+    void RememberWindowedSize();
     void UpdateScale();
     void DrawFrame();
     /// The frame, overlays included, without presenting it.
@@ -89,8 +98,14 @@ private:
     eng::Engine& engine_;
     eng::Console& gameConsole_;
     WindowOptions opt_;
-    GameSettings settings_;
+    eng::GameSettings& settings_ = eng::GameSettings::Current();
     std::string settingsPath_;
+    eng::Subscription settingsChanged_;
+    /// Frames until the mode asked for is checked against the one the window took.
+    int modeCheck_ = 0;
+    std::string lastFullMode_ = "borderless";
+    bool consoleEnabled_ = false;
+    MusicPlayer music_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
@@ -101,7 +116,6 @@ private:
     bool softwareRenderer_ = false;
     bool away_ = false;  // focus lost or minimised: the application pause
     bool quit_ = false;
-    bool fullscreen_ = false;
     bool sdlUp_ = false;
     eng::Ref<eng::GameObject> pressedButton_;
     float stickRepeat_ = 0;
@@ -116,9 +130,10 @@ Window::~Window() {
 }
 
 bool Window::Open() {
-    settingsPath_ = opt_.settingsPath.empty() ? GameSettings::DefaultPath() : opt_.settingsPath;
+    settingsPath_ = opt_.settingsPath.empty() ? eng::GameSettings::DefaultPath() : opt_.settingsPath;
     std::vector<std::string> problems;
-    settings_ = GameSettings::Load(settingsPath_, &problems);
+    settings_ = eng::GameSettings::Load(settingsPath_, &problems);
+    eng::GameSettings::CurrentPath() = settingsPath_;
     for (const auto& p : problems) eng::Log::Warn("Settings: {}", p);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -131,9 +146,9 @@ bool Window::Open() {
     sdlUp_ = true;
     int w = opt_.width > 0 ? opt_.width : settings_.windowWidth;
     int h = opt_.height > 0 ? opt_.height : settings_.windowHeight;
-    fullscreen_ = opt_.fullscreen || settings_.fullscreen;
-    Uint32 flags =
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (opt_.fullscreen && !settings_.fullscreen()) settings_.windowMode = "borderless";
+    if (settings_.fullscreen()) lastFullMode_ = settings_.windowMode;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | ModeFlags(settings_.windowMode);
     window_ = SDL_CreateWindow("Drovask", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         std::fprintf(stderr, "drovask: cannot open a window: %s\n", SDL_GetError());
@@ -164,6 +179,9 @@ bool Window::Open() {
     SDL_StopTextInput();  // only the console takes text
     scene_ = std::make_unique<SceneRenderer>(renderer_);
     console_ = std::make_unique<ConsoleOverlay>(gameConsole_);
+    consoleEnabled_ = opt_.console || settings_.developerConsole;
+    eng::Canvas::uiScale = settings_.uiScale;
+    if (settings_.fullscreen()) modeCheck_ = 30;
     UpdateScale();
     return true;
 }
@@ -192,6 +210,65 @@ void Window::OpenTheRest() {
     eng::Log::Info("Audio: {}", eng::Audio::Get().Open(false));  // the game's clips move onto the device
     settings_.Apply();
     mapper_.SetMoveKeys(settings_.MoveKeyMap());
+    settingsChanged_ = eng::Subscription(eng::GameSettings::Changed(), [this] { ApplySettings(); });
+    music_.Start();
+}
+
+void Window::ApplySettings() {
+    mapper_.SetMoveKeys(settings_.MoveKeyMap());
+    consoleEnabled_ = opt_.console || settings_.developerConsole;
+    if (!consoleEnabled_ && console_->open()) console_->Close();
+    eng::Canvas::uiScale = settings_.uiScale;
+    if (!softwareRenderer_ && SDL_RenderSetVSync(renderer_, settings_.vsync ? 1 : 0) == 0)
+        vsync_ = settings_.vsync;
+    const std::string asked = settings_.windowMode;
+    if (asked != ModeAsked()) {
+        SetWindowMode(asked);
+    } else if (asked == "windowed") {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w != settings_.windowWidth || h != settings_.windowHeight) {
+            SDL_SetWindowSize(window_, settings_.windowWidth, settings_.windowHeight);
+            UpdateScale();
+        }
+    }
+}
+
+std::string Window::ModeAsked() const {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) return "borderless";
+    return (flags & SDL_WINDOW_FULLSCREEN) ? "fullscreen" : "windowed";
+}
+
+std::string Window::ModeInEffect() const {
+    const std::string asked = ModeAsked();
+    if (asked == "windowed") return asked;
+    // The flag is set as soon as it is asked for; a window manager that refuses leaves a window that does
+    // not cover its display.
+    SDL_Rect display{};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0 ||
+        w < display.w || h < display.h)
+        return "windowed";
+    return asked;
+}
+
+void Window::RememberWindowedSize() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowSize(window_, &settings_.windowWidth, &settings_.windowHeight);
+}
+
+void Window::SetWindowMode(const std::string& mode) {
+    RememberWindowedSize();
+    if (SDL_SetWindowFullscreen(window_, ModeFlags(mode)) != 0)
+        eng::Log::Warn("The window cannot be made {}: {}", mode, SDL_GetError());
+    if (mode == "windowed") SDL_SetWindowSize(window_, settings_.windowWidth, settings_.windowHeight);
+    if (mode != "windowed") lastFullMode_ = mode;
+    UpdateScale();
+    // Checked again once the window manager has answered; until then the settings say what was asked.
+    settings_.windowMode = mode;
+    modeCheck_ = 30;
 }
 
 void Window::UpdateScale() {
@@ -209,10 +286,9 @@ void Window::UpdateScale() {
 }
 
 void Window::ToggleFullscreen() {
-    if (!fullscreen_) SDL_GetWindowSize(window_, &settings_.windowWidth, &settings_.windowHeight);
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    UpdateScale();
+    settings_.windowMode = ModeAsked() == "windowed" ? lastFullMode_ : "windowed";
+    SetWindowMode(settings_.windowMode);
+    eng::GameSettings::Commit();
 }
 
 void Window::Navigate(const eng::InputEvent& ev) {
@@ -299,6 +375,7 @@ void Window::HandleEvent(const SDL_Event& e) {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 UpdateScale();
+                if (settings_.windowMode == "windowed") RememberWindowedSize();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_MINIMIZED:
@@ -321,9 +398,15 @@ void Window::HandleEvent(const SDL_Event& e) {
         }
     }
     if (console_->open()) {
+        if (e.type == SDL_MOUSEWHEEL) console_->Scroll(e.wheel.y * 3);
         if (e.type == SDL_TEXTINPUT) console_->Text(e.text.text);
         if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && console_->Key(e.key)) return;
         if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT) return;
+    }
+    if (eng::Input::capturing()) {
+        // A rebinding waits for its key: the next press is its, whatever the key otherwise does.
+        for (const eng::InputEvent& ev : mapper_.Translate(e)) eng::Input::Process(ev);
+        return;
     }
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         SDL_Scancode sc = e.key.keysym.scancode;
@@ -334,7 +417,7 @@ void Window::HandleEvent(const SDL_Event& e) {
         }
     }
     for (const eng::InputEvent& ev : mapper_.Translate(e)) {
-        if ((ev.type == T::KeyDown || ev.type == T::GamepadButtonDown) && !ev.repeat &&
+        if ((ev.type == T::KeyDown || ev.type == T::GamepadButtonDown) && !ev.repeat && consoleEnabled_ &&
             Bound("console", ev)) {
             eng::InputEvent lost;
             lost.type = T::FocusLost;  // the keys held when the console opens never see their release
@@ -384,11 +467,12 @@ void Window::DrawContents() {
     int w = scene_->width(), h = scene_->height();
     if (eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>()) {
         nav_.Update(*ui);
-        if (nav_.shown) {
+        // In the fight the arrows steer: there is no focus to show, and the hints show from the first frame.
+        const bool battle = nav_.JoystickInPlay(*ui);
+        if (nav_.shown && !battle)
             if (eng::Selectable* s = nav_.focused())
                 DrawFocus(p, t, *s, h, mapper_.lastDevice(), eng::Time::unscaledTime());
-            DrawHints(p, t, w, h, mapper_.lastDevice(), nav_.JoystickInPlay(*ui));
-        }
+        if (battle || nav_.shown) DrawHints(p, t, w, h, mapper_.lastDevice(), battle, nav_.CanGoBack(*ui));
     }
     if (away_) DrawPausedShade(p, t, w, h);
     console_->Draw(p, t, w, h);
@@ -403,6 +487,8 @@ void Window::Report(long long frame, bool started) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     j["window"] = {ww, wh};
+    j["mode"] = ModeInEffect();
+    j["console"] = console_->open();
     if (eng::GameObject* p = engine_.scene().FindWithTag("Player")) {
         eng::Vec3 v = p->transform().position();
         j["player"] = {v.x, v.y, v.z};
@@ -421,6 +507,8 @@ void Window::Report(long long frame, bool started) {
                                  (r.y + r.h / 2) * static_cast<float>(wh) / static_cast<float>(dh)}}});
         }
         j["buttons"] = buttons;
+        eng::Selectable* f = nav_.shown ? nav_.focused() : nullptr;
+        j["focus"] = f ? eng::Json(f->gameObject().name) : eng::Json(nullptr);
     }
     std::printf("%s\n", j.dump().c_str());
     std::fflush(stdout);
@@ -470,10 +558,14 @@ int Window::Run() {
         last = now;
         if (dt > 0.1) dt = 0.1;  // after a stall the game slows down rather than jumps
         if (!away_) {
-            if (eng::UiSystem* ui = engine.scene().FindService<eng::UiSystem>())
-                ApplyUiScale(*ui, settings_.uiScale);
             PadStickNavigation(dt);
             engine.Frame(dt);
+        }
+        music_.Update(engine.activeSceneName(), dt);
+        if (modeCheck_ > 0 && --modeCheck_ == 0 && ModeInEffect() != settings_.windowMode) {
+            eng::Log::Warn("The window did not become {}: it stays {}", settings_.windowMode, ModeInEffect());
+            settings_.windowMode = ModeInEffect();
+            eng::GameSettings::Commit();
         }
         DrawFrame();
         ++frames;
@@ -491,16 +583,19 @@ int Window::Run() {
     }
     if (opt_.frames > 0) Report(frames, true);
     if (!opt_.capture.empty()) Capture(opt_.capture);
-    // The settings keep the window as the player left it.
-    settings_.fullscreen = fullscreen_;
-    GameSettings onDisk = GameSettings::Load(settingsPath_);
+    // The settings keep the window as the player left it: the mode it really had, the size it had windowed.
+    if (ModeInEffect() == "windowed") RememberWindowedSize();
+    settings_.windowMode = ModeInEffect();
+    eng::GameSettings onDisk = eng::GameSettings::Load(settingsPath_);
     if (onDisk.windowWidth != settings_.windowWidth || onDisk.windowHeight != settings_.windowHeight ||
-        onDisk.fullscreen != settings_.fullscreen) {
+        onDisk.windowMode != settings_.windowMode) {
         onDisk.windowWidth = settings_.windowWidth;
         onDisk.windowHeight = settings_.windowHeight;
-        onDisk.fullscreen = settings_.fullscreen;
+        onDisk.windowMode = settings_.windowMode;
         onDisk.Save(settingsPath_);
     }
+    settingsChanged_.Reset();
+    music_.Stop();
     engine.Quit();
     return kExitOk;
 }

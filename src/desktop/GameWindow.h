@@ -19,6 +19,8 @@ struct WindowOptions {
     bool fullscreen = false;
     /// Use SDL's software renderer even when an accelerated one exists.
     bool software = false;
+    /// The developers' console on the backquote key, whatever the settings say.
+    bool console = false;
     /// Quit after this many frames (0: run until closed). For tests and the start-up benchmark, the line
     /// "first frame" goes to standard output once the first frame is on screen.
     long long frames = 0;
@@ -35,7 +37,8 @@ struct WindowOptions {
 
 /// Runs the game in a window until it is closed; returns the program's exit code. With `frames` set, JSON
 /// lines say where things stand: after the first frame, once the game has started, and at the end:
-/// {"frame":N,"started":true,"scene":"c1_1","window":[w,h],"player":[x,y,z],
-///  "buttons":[{"name":"PauseButton","at":[x,y]}]}
-/// (the player only in scenes that have one; the buttons the player can press, in window coordinates).
+/// {"frame":N,"started":true,"scene":"c1_1","window":[w,h],"mode":"windowed","console":false,
+///  "player":[x,y,z],"buttons":[{"name":"PauseButton","at":[x,y]}],"focus":"resumeButton"}
+/// (the player only in scenes that have one; the buttons the player can press, in window coordinates; the
+/// widget the keys have in focus, or null).
 int RunWindowed(eng::Engine& engine, eng::Console& console, const WindowOptions& o = {});

@@ -15,95 +15,93 @@ namespace {
 
 struct KeyEntry {
     Key key;
-    const char* name;
     SDL_Scancode scancode;
 };
 
 constexpr KeyEntry kKeys[] = {
-    {Key::A, "A", SDL_SCANCODE_A},
-    {Key::B, "B", SDL_SCANCODE_B},
-    {Key::C, "C", SDL_SCANCODE_C},
-    {Key::D, "D", SDL_SCANCODE_D},
-    {Key::E, "E", SDL_SCANCODE_E},
-    {Key::F, "F", SDL_SCANCODE_F},
-    {Key::G, "G", SDL_SCANCODE_G},
-    {Key::H, "H", SDL_SCANCODE_H},
-    {Key::I, "I", SDL_SCANCODE_I},
-    {Key::J, "J", SDL_SCANCODE_J},
-    {Key::K, "K", SDL_SCANCODE_K},
-    {Key::L, "L", SDL_SCANCODE_L},
-    {Key::M, "M", SDL_SCANCODE_M},
-    {Key::N, "N", SDL_SCANCODE_N},
-    {Key::O, "O", SDL_SCANCODE_O},
-    {Key::P, "P", SDL_SCANCODE_P},
-    {Key::Q, "Q", SDL_SCANCODE_Q},
-    {Key::R, "R", SDL_SCANCODE_R},
-    {Key::S, "S", SDL_SCANCODE_S},
-    {Key::T, "T", SDL_SCANCODE_T},
-    {Key::U, "U", SDL_SCANCODE_U},
-    {Key::V, "V", SDL_SCANCODE_V},
-    {Key::W, "W", SDL_SCANCODE_W},
-    {Key::X, "X", SDL_SCANCODE_X},
-    {Key::Y, "Y", SDL_SCANCODE_Y},
-    {Key::Z, "Z", SDL_SCANCODE_Z},
-    {Key::Num0, "0", SDL_SCANCODE_0},
-    {Key::Num1, "1", SDL_SCANCODE_1},
-    {Key::Num2, "2", SDL_SCANCODE_2},
-    {Key::Num3, "3", SDL_SCANCODE_3},
-    {Key::Num4, "4", SDL_SCANCODE_4},
-    {Key::Num5, "5", SDL_SCANCODE_5},
-    {Key::Num6, "6", SDL_SCANCODE_6},
-    {Key::Num7, "7", SDL_SCANCODE_7},
-    {Key::Num8, "8", SDL_SCANCODE_8},
-    {Key::Num9, "9", SDL_SCANCODE_9},
-    {Key::Up, "Up", SDL_SCANCODE_UP},
-    {Key::Down, "Down", SDL_SCANCODE_DOWN},
-    {Key::Left, "Left", SDL_SCANCODE_LEFT},
-    {Key::Right, "Right", SDL_SCANCODE_RIGHT},
-    {Key::Escape, "Escape", SDL_SCANCODE_ESCAPE},
-    {Key::Return, "Return", SDL_SCANCODE_RETURN},
-    {Key::KeypadEnter, "KeypadEnter", SDL_SCANCODE_KP_ENTER},
-    {Key::Space, "Space", SDL_SCANCODE_SPACE},
-    {Key::Tab, "Tab", SDL_SCANCODE_TAB},
-    {Key::Backspace, "Backspace", SDL_SCANCODE_BACKSPACE},
-    {Key::Backquote, "Backquote", SDL_SCANCODE_GRAVE},
-    {Key::Pause, "Pause", SDL_SCANCODE_PAUSE},
-    {Key::F1, "F1", SDL_SCANCODE_F1},
-    {Key::F2, "F2", SDL_SCANCODE_F2},
-    {Key::F3, "F3", SDL_SCANCODE_F3},
-    {Key::F4, "F4", SDL_SCANCODE_F4},
-    {Key::F5, "F5", SDL_SCANCODE_F5},
-    {Key::F6, "F6", SDL_SCANCODE_F6},
-    {Key::F7, "F7", SDL_SCANCODE_F7},
-    {Key::F8, "F8", SDL_SCANCODE_F8},
-    {Key::F9, "F9", SDL_SCANCODE_F9},
-    {Key::F10, "F10", SDL_SCANCODE_F10},
-    {Key::F11, "F11", SDL_SCANCODE_F11},
-    {Key::F12, "F12", SDL_SCANCODE_F12},
+    {Key::A, SDL_SCANCODE_A},
+    {Key::B, SDL_SCANCODE_B},
+    {Key::C, SDL_SCANCODE_C},
+    {Key::D, SDL_SCANCODE_D},
+    {Key::E, SDL_SCANCODE_E},
+    {Key::F, SDL_SCANCODE_F},
+    {Key::G, SDL_SCANCODE_G},
+    {Key::H, SDL_SCANCODE_H},
+    {Key::I, SDL_SCANCODE_I},
+    {Key::J, SDL_SCANCODE_J},
+    {Key::K, SDL_SCANCODE_K},
+    {Key::L, SDL_SCANCODE_L},
+    {Key::M, SDL_SCANCODE_M},
+    {Key::N, SDL_SCANCODE_N},
+    {Key::O, SDL_SCANCODE_O},
+    {Key::P, SDL_SCANCODE_P},
+    {Key::Q, SDL_SCANCODE_Q},
+    {Key::R, SDL_SCANCODE_R},
+    {Key::S, SDL_SCANCODE_S},
+    {Key::T, SDL_SCANCODE_T},
+    {Key::U, SDL_SCANCODE_U},
+    {Key::V, SDL_SCANCODE_V},
+    {Key::W, SDL_SCANCODE_W},
+    {Key::X, SDL_SCANCODE_X},
+    {Key::Y, SDL_SCANCODE_Y},
+    {Key::Z, SDL_SCANCODE_Z},
+    {Key::Num0, SDL_SCANCODE_0},
+    {Key::Num1, SDL_SCANCODE_1},
+    {Key::Num2, SDL_SCANCODE_2},
+    {Key::Num3, SDL_SCANCODE_3},
+    {Key::Num4, SDL_SCANCODE_4},
+    {Key::Num5, SDL_SCANCODE_5},
+    {Key::Num6, SDL_SCANCODE_6},
+    {Key::Num7, SDL_SCANCODE_7},
+    {Key::Num8, SDL_SCANCODE_8},
+    {Key::Num9, SDL_SCANCODE_9},
+    {Key::Up, SDL_SCANCODE_UP},
+    {Key::Down, SDL_SCANCODE_DOWN},
+    {Key::Left, SDL_SCANCODE_LEFT},
+    {Key::Right, SDL_SCANCODE_RIGHT},
+    {Key::Escape, SDL_SCANCODE_ESCAPE},
+    {Key::Return, SDL_SCANCODE_RETURN},
+    {Key::KeypadEnter, SDL_SCANCODE_KP_ENTER},
+    {Key::Space, SDL_SCANCODE_SPACE},
+    {Key::Tab, SDL_SCANCODE_TAB},
+    {Key::Backspace, SDL_SCANCODE_BACKSPACE},
+    {Key::Backquote, SDL_SCANCODE_GRAVE},
+    {Key::Pause, SDL_SCANCODE_PAUSE},
+    {Key::F1, SDL_SCANCODE_F1},
+    {Key::F2, SDL_SCANCODE_F2},
+    {Key::F3, SDL_SCANCODE_F3},
+    {Key::F4, SDL_SCANCODE_F4},
+    {Key::F5, SDL_SCANCODE_F5},
+    {Key::F6, SDL_SCANCODE_F6},
+    {Key::F7, SDL_SCANCODE_F7},
+    {Key::F8, SDL_SCANCODE_F8},
+    {Key::F9, SDL_SCANCODE_F9},
+    {Key::F10, SDL_SCANCODE_F10},
+    {Key::F11, SDL_SCANCODE_F11},
+    {Key::F12, SDL_SCANCODE_F12},
 };
 
 struct ButtonEntry {
     GamepadButton button;
-    const char* name;
     SDL_GameControllerButton sdl;
 };
 
 constexpr ButtonEntry kButtons[] = {
-    {GamepadButton::A, "A", SDL_CONTROLLER_BUTTON_A},
-    {GamepadButton::B, "B", SDL_CONTROLLER_BUTTON_B},
-    {GamepadButton::X, "X", SDL_CONTROLLER_BUTTON_X},
-    {GamepadButton::Y, "Y", SDL_CONTROLLER_BUTTON_Y},
-    {GamepadButton::Back, "Back", SDL_CONTROLLER_BUTTON_BACK},
-    {GamepadButton::Guide, "Guide", SDL_CONTROLLER_BUTTON_GUIDE},
-    {GamepadButton::Start, "Start", SDL_CONTROLLER_BUTTON_START},
-    {GamepadButton::LeftStick, "LeftStick", SDL_CONTROLLER_BUTTON_LEFTSTICK},
-    {GamepadButton::RightStick, "RightStick", SDL_CONTROLLER_BUTTON_RIGHTSTICK},
-    {GamepadButton::LeftShoulder, "LeftShoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
-    {GamepadButton::RightShoulder, "RightShoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
-    {GamepadButton::DpadUp, "DpadUp", SDL_CONTROLLER_BUTTON_DPAD_UP},
-    {GamepadButton::DpadDown, "DpadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-    {GamepadButton::DpadLeft, "DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
-    {GamepadButton::DpadRight, "DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+    {GamepadButton::A, SDL_CONTROLLER_BUTTON_A},
+    {GamepadButton::B, SDL_CONTROLLER_BUTTON_B},
+    {GamepadButton::X, SDL_CONTROLLER_BUTTON_X},
+    {GamepadButton::Y, SDL_CONTROLLER_BUTTON_Y},
+    {GamepadButton::Back, SDL_CONTROLLER_BUTTON_BACK},
+    {GamepadButton::Guide, SDL_CONTROLLER_BUTTON_GUIDE},
+    {GamepadButton::Start, SDL_CONTROLLER_BUTTON_START},
+    {GamepadButton::LeftStick, SDL_CONTROLLER_BUTTON_LEFTSTICK},
+    {GamepadButton::RightStick, SDL_CONTROLLER_BUTTON_RIGHTSTICK},
+    {GamepadButton::LeftShoulder, SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+    {GamepadButton::RightShoulder, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+    {GamepadButton::DpadUp, SDL_CONTROLLER_BUTTON_DPAD_UP},
+    {GamepadButton::DpadDown, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+    {GamepadButton::DpadLeft, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+    {GamepadButton::DpadRight, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
 };
 
 }  // namespace
@@ -118,30 +116,6 @@ GamepadButton ButtonFromSdl(SDL_GameControllerButton b) {
     for (const auto& e : kButtons)
         if (e.sdl == b) return e.button;
     return GamepadButton::Count;
-}
-
-const char* KeyName(Key k) {
-    for (const auto& e : kKeys)
-        if (e.key == k) return e.name;
-    return "Unknown";
-}
-
-std::optional<Key> KeyFromName(const std::string& name) {
-    for (const auto& e : kKeys)
-        if (SDL_strcasecmp(e.name, name.c_str()) == 0) return e.key;
-    return std::nullopt;
-}
-
-const char* ButtonName(GamepadButton b) {
-    for (const auto& e : kButtons)
-        if (e.button == b) return e.name;
-    return "Unknown";
-}
-
-std::optional<GamepadButton> ButtonFromName(const std::string& name) {
-    for (const auto& e : kButtons)
-        if (SDL_strcasecmp(e.name, name.c_str()) == 0) return e.button;
-    return std::nullopt;
 }
 
 InputMapper::InputMapper() = default;
@@ -211,7 +185,8 @@ std::vector<InputEvent> InputMapper::Translate(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            Key k = KeyFromScancode(e.key.keysym.scancode);
+            const Key physical = KeyFromScancode(e.key.keysym.scancode);
+            Key k = physical;
             bool down = e.type == SDL_KEYDOWN;
             if (auto it = moveKeys_.find(k); it != moveKeys_.end()) {
                 k = it->second;
@@ -231,6 +206,7 @@ std::vector<InputEvent> InputMapper::Translate(const SDL_Event& e) {
             if (k == Key::Unknown) break;
             last_ = InputDevice::Keyboard;
             InputEvent ev = InputEvent::KeyEvent(down ? T::KeyDown : T::KeyUp, k);
+            ev.physical = physical;
             ev.repeat = e.key.repeat != 0;
             out.push_back(ev);
             break;

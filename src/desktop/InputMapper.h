@@ -16,14 +16,8 @@
 /// The engine's key for a physical key, Unknown when the game has no use for it.
 eng::Key KeyFromScancode(SDL_Scancode s);
 eng::GamepadButton ButtonFromSdl(SDL_GameControllerButton b);
-/// Names used in the settings file ("W", "Up", "Escape", "F11", "Backquote", ...), and back.
-const char* KeyName(eng::Key k);
-std::optional<eng::Key> KeyFromName(const std::string& name);
-const char* ButtonName(eng::GamepadButton b);
-std::optional<eng::GamepadButton> ButtonFromName(const std::string& name);
 
-/// Which kind of device the player used last (the prompts follow it).
-enum class InputDevice { Pointer, Keyboard, Gamepad };
+using InputDevice = eng::InputDevice;
 
 class InputMapper {
 public:

@@ -5,6 +5,9 @@
 
 #include "engine/console/Console.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyNames.h"
+#include "engine/settings/GameSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "render/UiPainter.h"
@@ -50,28 +53,69 @@ void DrawFocus(Painter& p, TextCache& t, const eng::Selectable& s, int windowHei
     Badge(p, t, device == InputDevice::Gamepad ? "A" : "Enter", {r.x + r.w, r.y + r.h}, size, device);
 }
 
-void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle) {
+namespace {
+
+// The steering keys as one cap: "WASD" for the letters, "Arrows" for the arrows, else their labels.
+std::vector<std::string> MoveCaps() {
+    const auto& keys = eng::GameSettings::Current().moveKeys;
+    std::vector<std::string> caps;
+    for (size_t i = 0; i < 2; ++i) {
+        std::string cap;
+        for (const char* dir : {"up", "left", "down", "right"}) {
+            auto it = keys.find(dir);
+            if (it == keys.end() || it->second.size() <= i) return caps;
+            cap += eng::KeyLabel(it->second[i]);
+        }
+        caps.push_back(cap == "UpLeftDownRight" ? std::string("Arrows") : cap);
+    }
+    return caps;
+}
+
+std::string FirstKey(const char* action, bool pad) {
+    for (const auto& b : eng::Input::bindings()) {
+        if (b.action != action) continue;
+        if (pad && !b.buttons.empty()) return eng::ButtonLabel(b.buttons.front());
+        if (!pad && !b.keys.empty()) return eng::KeyLabel(b.keys.front());
+    }
+    return {};
+}
+
+}  // namespace
+
+void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool back) {
     float bar = std::clamp(static_cast<float>(h) * 0.04f, 26.f, 48.f);
     float y = static_cast<float>(h) - bar;
     p.Rect(0, y, static_cast<float>(w), bar, Rgba(8, 10, 16, 170));
     bool pad = device == InputDevice::Gamepad;
     struct Hint {
-        std::string key, what;
+        std::vector<std::string> keys;
+        std::string what;
     };
     std::vector<Hint> hints;
-    if (battle)
-        hints = {{pad ? "Stick" : "WASD", "Move"}, {pad ? "Start" : "Esc", "Pause"}};
-    else
-        hints = {{pad ? "D-pad" : "Arrows", "Choose"},
-                 {pad ? "A" : "Enter", "Select"},
-                 {pad ? "B" : "Esc", "Back"}};
+    if (battle) {
+        // Every way to steer, whatever the device: the player may not know the others.
+        std::vector<std::string> move = MoveCaps();
+        move.push_back("Drag");
+        move.push_back("Stick");
+        hints = {{move, "Move"}, {{pad ? FirstKey("pause", true) : FirstKey("back", false)}, "Pause"}};
+    } else {
+        hints = {{{pad ? "D-pad" : "Arrows"}, "Choose"},
+                 {{pad ? FirstKey("confirm", true) : FirstKey("confirm", false)}, "Select"}};
+        if (back) hints.push_back({{pad ? FirstKey("back", true) : FirstKey("back", false)}, "Back"});
+    }
     float x = bar * 0.4f;
     int px = static_cast<int>(bar * 0.42f);
     for (const auto& hnt : hints) {
-        const TextImage* k = t.Get(hnt.key, px, true, 0, TextCache::Align::Left);
-        float kw = std::max(bar * 0.7f, (k ? static_cast<float>(k->width) : 0) + bar * 0.35f);
-        Badge(p, t, hnt.key, {x + kw / 2, y + bar / 2}, bar * 0.7f, device);
-        x += kw + bar * 0.2f;
+        for (const auto& key : hnt.keys) {
+            if (key.empty()) continue;
+            const TextImage* k = t.Get(key, px, true, 0, TextCache::Align::Left);
+            float kw = std::max(bar * 0.7f, (k ? static_cast<float>(k->width) : 0) + bar * 0.35f);
+            Badge(p, t, key, {x + kw / 2, y + bar / 2}, bar * 0.7f,
+                  key == "Stick"  ? InputDevice::Gamepad
+                  : key == "Drag" ? InputDevice::Keyboard
+                                  : device);
+            x += kw + bar * 0.2f;
+        }
         DrawLabel(p, t, hnt.what, {x, y + bar / 2}, px, Rgba(225, 230, 240), false, {0, 0.5f});
         const TextImage* lbl = t.Get(hnt.what, px, false, 0, TextCache::Align::Left);
         x += (lbl ? static_cast<float>(lbl->width) : 0) + bar * 0.7f;
@@ -89,6 +133,8 @@ void DrawPausedShade(Painter& p, TextCache& t, int w, int h) {
 
 void ConsoleOverlay::Open() {
     open_ = true;
+    if (lines_.empty())
+        lines_.push_back("Type help for the commands and the classes, help CLASS for one class; Esc closes.");
     SDL_StartTextInput();
 }
 
@@ -104,6 +150,7 @@ std::string ConsoleOverlay::Submit(const std::string& line) {
     while (lines_.size() > 200) lines_.pop_front();
     if (!line.empty()) history_.push_back(line);
     historyAt_ = history_.size();
+    scroll_ = 0;
     return out;
 }
 
@@ -131,6 +178,12 @@ bool ConsoleOverlay::Key(const SDL_KeyboardEvent& e) {
         case SDL_SCANCODE_UP:
             if (historyAt_ > 0) input_ = history_[--historyAt_];
             return true;
+        case SDL_SCANCODE_PAGEUP:
+            Scroll(5);
+            return true;
+        case SDL_SCANCODE_PAGEDOWN:
+            Scroll(-5);
+            return true;
         case SDL_SCANCODE_DOWN:
             if (historyAt_ + 1 < history_.size())
                 input_ = history_[++historyAt_];
@@ -157,21 +210,39 @@ void ConsoleOverlay::Draw(Painter& p, TextCache& t, int w, int h) {
     p.Rect(0, 0, fw, height, Rgba(6, 8, 12, 225));
     p.Rect(0, height, fw, 2, Rgba(255, 214, 64, 200));
     int px = std::clamp(w / 36, 11, 22);
-    float lineH = static_cast<float>(px) * 1.35f;
-    float y = height - lineH * 1.6f;
-    DrawLabel(p, t, "> " + input_ + "_", {8, y}, px, Rgba(255, 230, 120), true);
-    int wrap = w - 16;
-    for (auto it = lines_.rbegin(); it != lines_.rend() && y > lineH; ++it) {
-        const TextImage* img = t.Get(*it, px, false, wrap, TextCache::Align::Left);
-        if (!img) {
-            y -= lineH;
-            continue;
-        }
-        y -= static_cast<float>(img->height) + 2;
-        bool err = it->rfind("error: ", 0) == 0;
+    const int wrap = w - 16;
+    static const Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    // Long lines wrap at the window's edge, the input line too; older lines go up and off the top.
+    auto blit = [&](const TextImage* img, float y, SDL_Color c) {
         float x = 8, ih = static_cast<float>(img->height), iw = static_cast<float>(img->width);
         const Vec2 corners[4] = {{x, y}, {x + iw, y}, {x + iw, y + ih}, {x, y + ih}};
-        static const Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        p.Image(img->texture, corners, kUv, err ? Rgba(255, 120, 110) : Rgba(210, 216, 228));
+        p.Image(img->texture, corners, kUv, c);
+    };
+    float y = height - 6;
+    if (const TextImage* in = t.Get("> " + input_ + "_", px, true, wrap, TextCache::Align::Left)) {
+        y -= static_cast<float>(in->height);
+        blit(in, y, Rgba(255, 230, 120));
     }
+    y -= 4;
+    if (scroll_ > 0) {
+        const std::string more = "\u2193 " + std::to_string(scroll_) + " newer (PageDown)";
+        if (const TextImage* m = t.Get(more, px, false, wrap, TextCache::Align::Left)) {
+            y -= static_cast<float>(m->height) + 2;
+            blit(m, y, Rgba(150, 156, 170));
+        }
+    }
+    size_t skipped = 0;
+    for (auto it = lines_.rbegin(); it != lines_.rend() && y > 0; ++it) {
+        if (skipped++ < scroll_) continue;
+        const TextImage* img = t.Get(*it, px, false, wrap, TextCache::Align::Left);
+        if (!img) continue;
+        y -= static_cast<float>(img->height) + 2;
+        bool err = it->rfind("error: ", 0) == 0;
+        blit(img, y, err ? Rgba(255, 120, 110) : Rgba(210, 216, 228));
+    }
+}
+
+void ConsoleOverlay::Scroll(int entries) {
+    const long top = static_cast<long>(lines_.size()) - 1;
+    scroll_ = static_cast<size_t>(std::clamp(static_cast<long>(scroll_) + entries, 0L, std::max(0L, top)));
 }

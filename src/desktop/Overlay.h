@@ -20,12 +20,15 @@ class Selectable;
 /// The focus ring around a widget and the confirm prompt of the device in use at its corner.
 void DrawFocus(Painter& p, TextCache& t, const eng::Selectable& s, int windowHeight, InputDevice device,
                float time);
-/// The key or button hints along the bottom of the window.
-void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle);
+/// The key or button hints along the bottom of the window: in the fight every way to move and the pause;
+/// elsewhere choosing, selecting and, when it would do something, going back.
+void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool back);
 /// The game is paused while the window is away.
 void DrawPausedShade(Painter& p, TextCache& t, int w, int h);
 
-/// The game console in the window: opened with the backquote key, one command per line, results below.
+/// The developers' console in the window: opened with the backquote key when the settings or --dev-console
+/// allow it, one command per line, results above it. Long lines wrap; PageUp, PageDown and the mouse wheel
+/// scroll back through older ones.
 class ConsoleOverlay {
 public:
     explicit ConsoleOverlay(eng::Console& c) : console_(c) {}
@@ -36,6 +39,10 @@ public:
     /// Handles a key while open; false when the key is not the console's (it then goes nowhere).
     bool Key(const SDL_KeyboardEvent& e);
     void Text(const char* utf8);
+    /// Moves the view by whole lines: positive to older ones.
+    void Scroll(int entries);
+    /// Lines scrolled back from the newest.
+    size_t scrolled() const { return scroll_; }
     void Draw(Painter& p, TextCache& t, int w, int h);
 
     /// Runs a line as if typed (also for tests); returns its output.
@@ -49,4 +56,5 @@ private:
     std::deque<std::string> lines_;
     std::vector<std::string> history_;
     size_t historyAt_ = 0;
+    size_t scroll_ = 0;
 };

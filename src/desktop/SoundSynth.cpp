@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/audio/Audio.h"
@@ -164,6 +166,87 @@ std::vector<std::int16_t> SoundSynth::Render(const std::string& name, const eng:
     for (float v : mix) peak = std::max(peak, std::fabs(v));
     float gain = Number(recipe, "volume", 0.8f, name);
     float norm = peak > 1e-6f ? gain / std::tanh(peak) : 0;
+    std::vector<std::int16_t> out(n);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(std::tanh(mix[i]) * norm, -1.f, 1.f) * 32767.f);
+    return out;
+}
+
+float SoundSynth::NoteFrequency(const std::string& note) {
+    static const int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+    if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') return 0;
+    int semitone = kSemitone[note[0] - 'A'];
+    size_t i = 1;
+    if (note[i] == '#' || note[i] == 'b') semitone += note[i++] == '#' ? 1 : -1;
+    if (i >= note.size() || !std::all_of(note.begin() + static_cast<long>(i), note.end(), ::isdigit))
+        return 0;
+    const int midi = 12 * (std::stoi(note.substr(i)) + 1) + semitone;
+    return 440.f * std::exp2(static_cast<float>(midi - 69) / 12.f);
+}
+
+std::vector<std::int16_t> SoundSynth::RenderMusic(const std::string& name, const eng::Json& track, int rate) {
+    if (!track.is_object()) throw std::invalid_argument(name + " must be an object");
+    const float bpm = Number(track, "bpm", 100, name), bars = Number(track, "bars", 4, name),
+                beats = Number(track, "beatsPerBar", 4, name);
+    if (bpm < 20 || bpm > 300) throw std::invalid_argument(name + ".bpm must be between 20 and 300");
+    if (bars < 1 || bars > 64 || beats < 1 || beats > 16)
+        throw std::invalid_argument(name + ": bars must be 1 to 64 and beatsPerBar 1 to 16");
+    const double beatSeconds = 60.0 / bpm, totalBeats = static_cast<double>(bars * beats);
+    const size_t n = static_cast<size_t>(std::llround(totalBeats * beatSeconds * rate));
+    const eng::Json instruments = track.value("instruments", eng::Json::object());
+    const eng::Json parts = track.value("parts", eng::Json::array());
+    if (!parts.is_array() || parts.empty())
+        throw std::invalid_argument(name + ".parts must be a non-empty list");
+    std::vector<float> mix(n, 0.f);
+    // One rendering per instrument and pitch, scaled back from the recipe's own peak.
+    std::map<std::string, std::vector<float>> rendered;
+    auto voice = [&](const std::string& instrument, const std::string& note,
+                     const std::string& where) -> const std::vector<float>& {
+        const std::string key = instrument + "/" + note;
+        if (auto it = rendered.find(key); it != rendered.end()) return it->second;
+        if (!instruments.contains(instrument))
+            throw std::invalid_argument(where + ": no instrument '" + instrument + "'");
+        eng::Json recipe = instruments[instrument];
+        if (note != "x") {
+            const float f = NoteFrequency(note);
+            if (f <= 0) throw std::invalid_argument(where + ": '" + note + "' is not a note");
+            for (auto& layer : recipe["layers"]) {
+                if (layer.value("wave", std::string("sine")) == "noise") continue;
+                const float ratio = f / 220.f, base = layer.value("freq", 440.f);
+                layer["freq"] = base * ratio;
+                layer["freqEnd"] = layer.value("freqEnd", base) * ratio;
+            }
+        }
+        recipe["volume"] = 1.0;
+        std::vector<std::int16_t> pcm = Render(name + "/" + instrument, recipe, rate);
+        std::vector<float> v(pcm.size());
+        for (size_t i = 0; i < pcm.size(); ++i) v[i] = static_cast<float>(pcm[i]) / 32767.f;
+        return rendered[key] = std::move(v);
+    };
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const std::string where = name + ".parts[" + std::to_string(p) + "]";
+        const eng::Json& part = parts[p];
+        const std::string instrument = part.value("instrument", std::string());
+        const float steps = Number(part, "steps", 1, where), volume = Number(part, "volume", 1, where);
+        if (steps <= 0 || steps > 16) throw std::invalid_argument(where + ".steps must be in (0, 16]");
+        std::vector<std::string> pattern;
+        std::istringstream words(part.value("pattern", std::string()));
+        for (std::string w; words >> w;) pattern.push_back(w);
+        if (pattern.empty()) throw std::invalid_argument(where + ".pattern is empty");
+        const long count = std::lround(totalBeats * steps);
+        for (long i = 0; i < count; ++i) {
+            const std::string& step = pattern[static_cast<size_t>(i) % pattern.size()];
+            if (step == ".") continue;
+            const std::vector<float>& v = voice(instrument, step, where);
+            const size_t at =
+                static_cast<size_t>(std::llround(static_cast<double>(i) / steps * beatSeconds * rate));
+            for (size_t k = 0; k < v.size(); ++k) mix[(at + k) % n] += v[k] * volume * 0.4f;
+        }
+    }
+    float peak = 0;
+    for (float v : mix) peak = std::max(peak, std::fabs(v));
+    const float gain = Number(track, "volume", 0.6f, name);
+    const float norm = peak > 1e-6f ? gain / std::tanh(peak) : 0;
     std::vector<std::int16_t> out(n);
     for (size_t i = 0; i < n; ++i)
         out[i] = static_cast<std::int16_t>(std::clamp(std::tanh(mix[i]) * norm, -1.f, 1.f) * 32767.f);

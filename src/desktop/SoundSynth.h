@@ -19,6 +19,14 @@ public:
     static std::vector<std::int16_t> Render(const std::string& name, const eng::Json& recipe,
                                             int rate = kSampleRate);
 
+    /// One looping music track of content/audio/music.json as 16-bit mono PCM: its parts' notes mixed over
+    /// bars x beatsPerBar beats, a note's tail wrapping round to the start so the loop has no seam. Throws
+    /// std::invalid_argument naming the field for a track it cannot use.
+    static std::vector<std::int16_t> RenderMusic(const std::string& name, const eng::Json& track,
+                                                 int rate = kSampleRate);
+    /// A note name ("A3", "C#2", "Bb4") as a frequency in Hz; 0 for something else.
+    static float NoteFrequency(const std::string& note);
+
     /// Renders every recipe of the file and registers the clips with the engine's audio under their names.
     /// Returns how many were registered; a broken recipe is logged and skipped.
     static int RegisterAll(const std::string& path);

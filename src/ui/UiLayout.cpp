@@ -28,7 +28,7 @@ const std::set<std::string>& AllowedKeys(const std::string& type) {
             {"panel", with({"color", "edge", "raycast"})},
             {"image", with({"sprite", "color", "raycast", "fill", "preserveAspect", "button"})},
             {"text", with({"text", "font", "bold", "color", "align", "autoSize"})},
-            {"button", with({"style", "text", "font", "icon"})},
+            {"button", with({"style", "text", "font", "icon", "focus"})},
             {"grid", with({"cell", "spacing", "columns"})},
         };
     }();
@@ -86,6 +86,9 @@ void BuildButton(eng::GameObject& go, const eng::Json& node, const std::string& 
     auto& back = go.AddComponent<eng::Image>();
     back.color = look.edge;
     auto& button = go.AddComponent<eng::Button>();
+    const std::string focus = Value<std::string>(node, "focus", "", where);
+    if (!focus.empty() && focus != "first") throw LayoutError(where + ".focus: expected \"first\"");
+    button.firstFocus = focus == "first";
 
     eng::GameObject& face = Child(go, "Face");
     auto& faceRect = *face.GetComponent<eng::RectTransform>();

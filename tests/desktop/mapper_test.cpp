@@ -4,9 +4,14 @@
 #include <algorithm>
 
 #include "desktop/InputMapper.h"
+#include "engine/input/KeyNames.h"
 
+using eng::ButtonFromName;
+using eng::ButtonName;
 using eng::InputEvent;
 using eng::Key;
+using eng::KeyFromName;
+using eng::KeyName;
 using T = eng::InputEvent::Type;
 
 namespace {

@@ -3,10 +3,11 @@
 #include <fstream>
 
 #include "ProcessRunner.h"
-#include "desktop/GameSettings.h"
 #include "engine/input/Input.h"
+#include "engine/settings/GameSettings.h"
 
 namespace fs = std::filesystem;
+using eng::GameSettings;
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(Settings, FirstStartWritesTheDefaultsAndTheyReadBack) {
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(eng::Json::parse(Slurp(file)), GameSettings().ToJson());
     s.volume = 0.25f;
-    s.fullscreen = true;
+    s.windowMode = "fullscreen";
     s.moveKeys["up"] = {eng::Key::I};
     ASSERT_TRUE(s.Save(file.string()));
     GameSettings again = GameSettings::Load(file.string(), &problems);
@@ -50,6 +51,8 @@ TEST(Settings, BadValuesFallBackToTheirDefaultsAndSaySo) {
         {R"({"volume": "loud"})", "volume"},
         {R"({"uiScale": 0.1})", "uiScale"},
         {R"({"window": {"width": 50}})", "window.width"},
+        {R"({"window": {"mode": "huge"}})", "window.mode"},
+        {R"({"musicVolume": -1})", "musicVolume"},
         {R"({"move": {"up": ["W", "Hyperspace"]}})", "Hyperspace"},
         {R"({"actions": {"pause": {"keys": ["P"], "buttons": ["Z"]}}})", "\"Z\""},
         {R"([1, 2, 3])", "not a JSON object"},
@@ -64,7 +67,8 @@ TEST(Settings, BadValuesFallBackToTheirDefaultsAndSaySo) {
         EXPECT_EQ(s.windowWidth, d.windowWidth) << c.json;
     }
     // The good part of a half-bad list is kept.
-    GameSettings s = GameSettings::FromJson(eng::Json::parse(cases[4].json), nullptr);
+    GameSettings s =
+        GameSettings::FromJson(eng::Json::parse(R"({"move": {"up": ["W", "Hyperspace"]}})"), nullptr);
     EXPECT_EQ(s.moveKeys["up"], std::vector<eng::Key>{eng::Key::W});
 }
 

@@ -177,6 +177,6 @@ TEST(Window, SettingsKeepTheWindowSizeAndF11FillsTheScreen) {
     eng::Json j = eng::Json::parse(f);
     EXPECT_EQ(j["window"]["width"], 600);
     EXPECT_EQ(j["window"]["height"], 900);
-    EXPECT_EQ(j["window"]["fullscreen"], true);
+    EXPECT_EQ(j["window"]["mode"], "borderless");
     EXPECT_EQ(j["volume"], 1.0);
 }

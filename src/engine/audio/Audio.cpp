@@ -52,6 +52,7 @@ void Audio::Reset() {
     SetBackend(nullptr);
     mixer_ = AudioMixer();
     listenerVolume = 1;
+    musicVolume = 0.6f;
 }
 
 }  // namespace eng

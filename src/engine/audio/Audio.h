@@ -31,6 +31,8 @@ public:
     AudioMixer& mixer() { return mixer_; }
     /// The listener's volume (0..1), on top of every group.
     float listenerVolume = 1;
+    /// The music's volume (0..1); music plays outside the groups, so the game-sound switch leaves it.
+    float musicVolume = 0.6f;
 
     /// Silent backend, no clips, the default mixer (tests).
     void Reset();

@@ -20,6 +20,21 @@ Console::Class& Console::Static(const std::string& name) {
 
 void Console::AddCommand(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
 
+Json Console::Help(const std::string& className) const {
+    if (className.empty()) {
+        Json commands = Json::array(), classes = Json::array();
+        for (const auto& [name, fn] : commands_) commands.push_back(name);
+        for (const auto& [name, cls] : classes_) classes.push_back(name);
+        return Json{{"commands", commands}, {"classes", classes}};
+    }
+    auto k = classes_.find(className);
+    if (k == classes_.end()) throw ConsoleError("unknown class: " + className);
+    Json fields = Json::array(), ops = Json::array();
+    for (const auto& [name, f] : k->second->fields_) fields.push_back(name);
+    for (const auto& [name, o] : k->second->ops_) ops.push_back(name);
+    return Json{{"class", className}, {"fields", fields}, {"operations", ops}};
+}
+
 std::vector<std::string> Console::Tokenize(const std::string& text) {
     std::vector<std::string> out;
     size_t i = 0, n = text.size();

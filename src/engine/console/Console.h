@@ -98,6 +98,9 @@ public:
         Reference<T>(kind, [fn](int i) { return std::shared_ptr<T>(std::shared_ptr<T>{}, fn(i)); });
     }
 
+    /// What "help" prints: the engine commands and the classes; with a class name, its fields and operations.
+    Json Help(const std::string& className = "") const;
+
     /// Runs one line; nullopt for a blank line or a comment ("#"). Never throws.
     std::optional<std::string> Execute(const std::string& line);
 

@@ -104,6 +104,10 @@ void RegisterEngineCommands(Console& c) {
         if (!a.empty()) Time::setTimeScale(static_cast<float>(NumberArg(a, 0, "scale")));
         return Time::timeScale();
     });
+    c.AddCommand("help", [&c](const std::vector<std::string>& a) -> Json {
+        NoMore(a, 1);
+        return c.Help(a.empty() ? std::string() : a[0]);
+    });
     c.AddCommand("quit", [](const std::vector<std::string>& a) -> Json {
         NoMore(a, 0);
         Engine::Get().Quit();

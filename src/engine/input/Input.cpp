@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/Screen.h"
 #include "engine/ui/UiSystem.h"
@@ -64,6 +66,8 @@ void Input::Reset() {
     s.pointer = {};
     s.pointerHeld = 0;
     s.lastPressOnUi = false;
+    s.lastDevice = InputDevice::Pointer;
+    s.capture = nullptr;
 }
 
 void Input::NewFrame() {
@@ -91,6 +95,14 @@ void Input::ActionsFor(Key k, GamepadButton b, bool isKey) {
 void Input::Process(const InputEvent& e) {
     State& s = state();
     using T = InputEvent::Type;
+    const bool press = (e.type == T::KeyDown && !e.repeat && e.key != Key::Unknown) ||
+                       (e.type == T::GamepadButtonDown && e.button != GamepadButton::Count);
+    if (press && s.capture) {
+        std::exchange(s.capture, nullptr)(e);
+        return;
+    }
+    if (press) s.lastDevice = e.type == T::KeyDown ? InputDevice::Keyboard : InputDevice::Gamepad;
+    if (e.type == T::PointerDown) s.lastDevice = InputDevice::Pointer;
     switch (e.type) {
         case T::KeyDown:
             if (e.key == Key::Unknown || e.key == Key::Count) break;
@@ -120,6 +132,9 @@ void Input::Process(const InputEvent& e) {
             if (e.axis == GamepadAxis::Count) break;
             s.gamepad = true;
             s.axes[static_cast<int>(e.axis)] = Clamp(e.value, -1, 1);
+            if (std::fabs(e.value) > 0.35f && e.axis != GamepadAxis::TriggerLeft &&
+                e.axis != GamepadAxis::TriggerRight)
+                s.lastDevice = InputDevice::Gamepad;
             break;
         case T::GamepadRemoved:
             s.gamepad = false;

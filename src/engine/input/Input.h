@@ -6,6 +6,7 @@
 //
 // Actions are one table: each name ("pause", "back", "confirm", "console", "fullscreen") lists its
 // keys and gamepad buttons.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,18 @@ public:
     static void Bind(const std::string& action, std::vector<Key> keys, std::vector<GamepadButton> buttons);
     static std::vector<ActionBinding> DefaultBindings();
 
+    /// The device of the last press, stick push or drag (the window reports them; tests set it).
+    static InputDevice lastDevice() { return state().lastDevice; }
+    static void SetLastDevice(InputDevice d) { state().lastDevice = d; }
+
+    /// The next key or pad button that goes down is handed to fn instead of the game: a rebinding waiting
+    /// for its key. The key is the one pressed (InputEvent::physical), before any steering fold.
+    static void CaptureNextPress(std::function<void(const InputEvent&)> fn) {
+        state().capture = std::move(fn);
+    }
+    static void CancelCapture() { state().capture = nullptr; }
+    static bool capturing() { return static_cast<bool>(state().capture); }
+
     // ---- the stick sources of the virtual joystick ----
     /// WASD and arrows as a direction, x right and y up, at most length 1.
     static Vec2 KeyboardStick();
@@ -83,6 +96,8 @@ private:
         Vec2 pointer;
         int pointerHeld = 0;
         bool lastPressOnUi = false;
+        InputDevice lastDevice = InputDevice::Pointer;
+        std::function<void(const InputEvent&)> capture;
         Event<const std::string&> actionPressed;
     };
     static State& state();

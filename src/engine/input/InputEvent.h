@@ -87,6 +87,9 @@ enum class GamepadButton {
     Count
 };
 
+/// Which kind of device the player used last (prompts and hints follow it).
+enum class InputDevice { Pointer, Keyboard, Gamepad };
+
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 
 struct InputEvent {
@@ -110,6 +113,9 @@ struct InputEvent {
     /// Window pixels with the origin at the top-left, y down (as windows report them).
     float x = 0, y = 0;
     Key key = Key::Unknown;
+    /// The key as pressed, before the window layer folded a steering key into its arrow (W stays W here);
+    /// Unknown when the event came without one.
+    Key physical = Key::Unknown;
     /// Auto-repeated key press.
     bool repeat = false;
     GamepadButton button = GamepadButton::A;
@@ -130,7 +136,7 @@ struct InputEvent {
     static InputEvent KeyEvent(Type t, Key k) {
         InputEvent e;
         e.type = t;
-        e.key = k;
+        e.key = e.physical = k;
         return e;
     }
     static InputEvent Button(Type t, GamepadButton b) {

@@ -64,7 +64,12 @@ float Canvas::scaleFactor() const {
     float lw = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
     float lh = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
     float m = Clamp01(matchWidthOrHeight);
-    return std::exp2(lw + (lh - lw) * m);
+    const float s = std::exp2(lw + (lh - lw) * m);
+    if (worldSpace || uiScale == 1) return s;
+    if (uiScale < 1) return s * std::max(uiScale, 0.1f);
+    const float fit = std::min(static_cast<float>(Screen::width()) / minimumUnits.x,
+                               static_cast<float>(Screen::height()) / minimumUnits.y);
+    return std::max(s, std::min(s * uiScale, fit));
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {

@@ -20,6 +20,11 @@ public:
     /// Placed in the world by its Transform (bars over enemies) instead of over the screen; not hit-tested.
     bool worldSpace = false;
 
+    /// The player's interface size (1: as laid out) for every screen canvas. Above 1 a canvas grows only as
+    /// far as it keeps minimumUnits, so the screens laid out for the reference still fit.
+    static inline float uiScale = 1;
+    static inline Vec2 minimumUnits{1000, 1640};
+
     /// Canvas units to pixels for the current screen.
     float scaleFactor() const;
     /// Places the canvas over the screen and lays out every widget below it (once a frame by itself).

@@ -9,6 +9,8 @@ namespace eng {
 class Selectable : public Component, public PointerHandler {
 public:
     bool interactable = true;
+    /// Takes the keys' focus first when its screen opens: the safe answer of a question.
+    bool firstFocus = false;
     /// Interactable itself, active, and no enclosing CanvasGroup turns interaction off.
     bool IsInteractable() const;
 

@@ -10,6 +10,8 @@
 #include "ui/menu/InfoPopupCloseOnClick.h"
 #include "ui/menu/PopUpClass.h"
 #include "ui/menu/ShopPopupBlack.h"
+#include "ui/settings/ControlsScreen.h"
+#include "ui/settings/SettingsScreen.h"
 
 void PopUpPause::ResumeGame() {
     if (SceneDirector* d = SceneDirector::Instance.Get())
@@ -45,6 +47,18 @@ void PopUpPause::EndGame() {
     if (eng::Engine* e = eng::Engine::TryGet()) e->LoadScene("MainMenu");
 }
 
+void PopUpPause::OpenSettings() {
+    eng::GameObject* canvas = canvasToInst.Get();
+    if (eng::Transform* parent = canvas ? &canvas->transform() : transform().parent())
+        SettingsScreen::Open(*parent);
+}
+
+void PopUpPause::OpenControls() {
+    eng::GameObject* canvas = canvasToInst.Get();
+    if (eng::Transform* parent = canvas ? &canvas->transform() : transform().parent())
+        ControlsScreen::Open(*parent);
+}
+
 void PopUpPause::EnableGameSounds() {
     eng::Audio::Get().mixer().SetFloat("gameSounds", -3);
     if (eng::GameObject* on = buttonSoundsOn.Get()) on->SetActive(true);
@@ -70,6 +84,8 @@ eng::Template PopUpPause::MakeTemplate() {
         p.buttonSoundsOff = &layout.Object("buttonSoundsOff");
         layout.OnClick("resumeButton", p, &PopUpPause::ResumeGame);
         layout.OnClick("menuButton", p, &PopUpPause::BackMainMenuAYouSurePopup);
+        layout.OnClick("settingsButton", p, &PopUpPause::OpenSettings);
+        layout.OnClick("controlsButton", p, &PopUpPause::OpenControls);
         // The sound button shows its current state; a tap switches to the other.
         layout.OnClick("buttonSoundsOn", p, &PopUpPause::DisableGameSounds);
         layout.OnClick("buttonSoundsOff", p, &PopUpPause::EnableGameSounds);

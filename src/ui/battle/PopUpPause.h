@@ -1,5 +1,6 @@
 #pragma once
-// The pause popup: resume, the game-sounds switch, and the way back to the menu behind a confirmation.
+// The pause popup: resume, the game-sounds switch, the settings and controls screens, and the way back to
+// the menu behind a confirmation.
 // It is shown while the game is paused, so it animates on real time.
 #include "battle/BattlePopups.h"
 #include "engine/core/Scene.h"
@@ -23,6 +24,8 @@ public:
     void ResumeGame();
     void BackMainMenuAYouSurePopup();
     void EndGame();
+    void OpenSettings();
+    void OpenControls();
     void EnableGameSounds();
     void DisableGameSounds();
 

@@ -4,13 +4,13 @@
 
 #include "data/ItemDatabase.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "progression/PlayerStats.h"
 #include "ui/UiLayout.h"
@@ -44,6 +44,8 @@
 #include "ui/menu/SelectChapter.h"
 #include "ui/menu/ShopPopupBlack.h"
 #include "ui/menu/TopStats.h"
+#include "ui/settings/QuitConfirm.h"
+#include "ui/settings/SettingsScreen.h"
 
 namespace {
 
@@ -132,6 +134,13 @@ void BuildBattlePage(eng::GameObject& page, MainMenuCanvas& mmc, BottomMenu& bot
         }
     });
     layout.OnClick("dailyRewardsButton", bp, &BattlePanel::DailyRewardsPopup);
+    eng::Ref<eng::GameObject> canvas(&mmc.gameObject());
+    layout.OnClick("settingsButton", [canvas] {
+        if (eng::GameObject* c = canvas.Get()) SettingsScreen::Open(c->transform());
+    });
+    layout.OnClick("quitButton", [canvas] {
+        if (eng::GameObject* c = canvas.Get()) QuitConfirm::Open(c->transform());
+    });
 }
 
 void BuildPlaceholder(eng::GameObject& page, const char* layoutName, PanelHolder& holder) {

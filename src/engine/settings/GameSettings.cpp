@@ -1,21 +1,24 @@
-#include "desktop/GameSettings.h"
+#include "engine/settings/GameSettings.h"
 
+#include <spdlog/fmt/fmt.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
-
-#include <spdlog/fmt/fmt.h>
-#include "desktop/InputMapper.h"
 #include "engine/base/Paths.h"
+#include "engine/input/KeyNames.h"
 
 namespace fs = std::filesystem;
+
+namespace eng {
 
 namespace {
 
 template <class T>
-void Read(const eng::Json& j, const char* key, T& out, std::vector<std::string>* problems) {
+void Read(const Json& j, const char* key, T& out, std::vector<std::string>* problems) {
     if (!j.contains(key)) return;
     try {
         out = j.at(key).get<T>();
@@ -35,9 +38,8 @@ void InRange(T& v, T lo, T hi, T def, const char* key, std::vector<std::string>*
     }
 }
 
-std::vector<eng::Key> Keys(const eng::Json& names, const std::string& where,
-                           std::vector<std::string>* problems) {
-    std::vector<eng::Key> out;
+std::vector<Key> Keys(const Json& names, const std::string& where, std::vector<std::string>* problems) {
+    std::vector<Key> out;
     for (const auto& n : names) {
         auto k = n.is_string() ? KeyFromName(n.get<std::string>()) : std::nullopt;
         if (k)
@@ -50,38 +52,48 @@ std::vector<eng::Key> Keys(const eng::Json& names, const std::string& where,
 
 }  // namespace
 
-std::string GameSettings::DefaultPath() {
-    return (fs::path(eng::Paths::ConfigDir()) / "settings.json").string();
+std::map<std::string, std::vector<Key>> GameSettings::DefaultMoveKeys() {
+    return {
+        {"up", {Key::W, Key::Up}},
+        {"down", {Key::S, Key::Down}},
+        {"left", {Key::A, Key::Left}},
+        {"right", {Key::D, Key::Right}},
+    };
 }
 
-eng::Json GameSettings::ToJson() const {
-    eng::Json j = eng::Json::object();
-    j["window"] = {
-        {"width", windowWidth}, {"height", windowHeight}, {"fullscreen", fullscreen}, {"vsync", vsync}};
+std::string GameSettings::DefaultPath() {
+    return (fs::path(Paths::ConfigDir()) / "settings.json").string();
+}
+
+Json GameSettings::ToJson() const {
+    Json j = Json::object();
+    j["window"] = {{"width", windowWidth}, {"height", windowHeight}, {"mode", windowMode}, {"vsync", vsync}};
     j["volume"] = volume;
+    j["musicVolume"] = musicVolume;
     j["uiScale"] = uiScale;
     j["pauseOnFocusLoss"] = pauseOnFocusLoss;
     j["reducedEffects"] = reducedEffects;
     j["screenShake"] = screenShake;
-    eng::Json move = eng::Json::object();
+    j["developerConsole"] = developerConsole;
+    Json move = Json::object();
     for (const auto& [dir, keys] : moveKeys) {
-        eng::Json list = eng::Json::array();
-        for (eng::Key k : keys) list.push_back(KeyName(k));
+        Json list = Json::array();
+        for (Key k : keys) list.push_back(KeyName(k));
         move[dir] = list;
     }
     j["move"] = move;
-    eng::Json actions = eng::Json::object();
+    Json actions = Json::object();
     for (const auto& b : bindings) {
-        eng::Json keys = eng::Json::array(), buttons = eng::Json::array();
-        for (eng::Key k : b.keys) keys.push_back(KeyName(k));
-        for (eng::GamepadButton g : b.buttons) buttons.push_back(ButtonName(g));
+        Json keys = Json::array(), buttons = Json::array();
+        for (Key k : b.keys) keys.push_back(KeyName(k));
+        for (GamepadButton g : b.buttons) buttons.push_back(ButtonName(g));
         actions[b.action] = {{"keys", keys}, {"buttons", buttons}};
     }
     j["actions"] = actions;
     return j;
 }
 
-GameSettings GameSettings::FromJson(const eng::Json& j, std::vector<std::string>* problems) {
+GameSettings GameSettings::FromJson(const Json& j, std::vector<std::string>* problems) {
     GameSettings s;
     const GameSettings d;
     if (!j.is_object()) {
@@ -92,17 +104,30 @@ GameSettings GameSettings::FromJson(const eng::Json& j, std::vector<std::string>
         const auto& w = j["window"];
         Read(w, "width", s.windowWidth, problems);
         Read(w, "height", s.windowHeight, problems);
-        Read(w, "fullscreen", s.fullscreen, problems);
+        // Files from before the window modes say only whether the window filled the screen.
+        bool fullscreen = false;
+        Read(w, "fullscreen", fullscreen, problems);
+        if (fullscreen) s.windowMode = "borderless";
+        Read(w, "mode", s.windowMode, problems);
+        if (std::find(kWindowModes.begin(), kWindowModes.end(), s.windowMode) == kWindowModes.end()) {
+            if (problems)
+                problems->push_back(
+                    "'window.mode' must be windowed, fullscreen or borderless; the default is used");
+            s.windowMode = d.windowMode;
+        }
         Read(w, "vsync", s.vsync, problems);
         InRange(s.windowWidth, 200, 16384, d.windowWidth, "window.width", problems);
         InRange(s.windowHeight, 200, 16384, d.windowHeight, "window.height", problems);
     }
     Read(j, "volume", s.volume, problems);
+    Read(j, "musicVolume", s.musicVolume, problems);
     Read(j, "uiScale", s.uiScale, problems);
     Read(j, "pauseOnFocusLoss", s.pauseOnFocusLoss, problems);
     Read(j, "reducedEffects", s.reducedEffects, problems);
     Read(j, "screenShake", s.screenShake, problems);
+    Read(j, "developerConsole", s.developerConsole, problems);
     InRange(s.volume, 0.f, 1.f, d.volume, "volume", problems);
+    InRange(s.musicVolume, 0.f, 1.f, d.musicVolume, "musicVolume", problems);
     InRange(s.uiScale, 0.75f, 1.5f, d.uiScale, "uiScale", problems);
     if (j.contains("move") && j["move"].is_object()) {
         for (auto& [dir, keys] : j["move"].items()) {
@@ -116,7 +141,7 @@ GameSettings GameSettings::FromJson(const eng::Json& j, std::vector<std::string>
     if (j.contains("actions") && j["actions"].is_object()) {
         for (auto& [action, v] : j["actions"].items()) {
             if (!v.is_object()) continue;
-            eng::ActionBinding b{action, {}, {}};
+            ActionBinding b{action, {}, {}};
             if (v.contains("keys") && v["keys"].is_array())
                 b.keys = Keys(v["keys"], "actions." + action, problems);
             if (v.contains("buttons") && v["buttons"].is_array())
@@ -147,7 +172,7 @@ GameSettings GameSettings::Load(const std::string& path, std::vector<std::string
     }
     std::ifstream f(path);
     try {
-        return FromJson(eng::Json::parse(f), problems);
+        return FromJson(Json::parse(f), problems);
     } catch (const std::exception& e) {
         if (problems)
             problems->push_back(path + " is not valid JSON (" + e.what() + "); the defaults are used");
@@ -171,21 +196,51 @@ bool GameSettings::Save(const std::string& path) const {
 }
 
 void GameSettings::Apply() const {
-    for (const auto& b : bindings) eng::Input::Bind(b.action, b.keys, b.buttons);
-    eng::Audio::Get().listenerVolume = volume;
+    for (const auto& b : bindings) Input::Bind(b.action, b.keys, b.buttons);
+    Audio::Get().listenerVolume = volume;
+    Audio::Get().musicVolume = musicVolume;
 }
 
-std::map<eng::Key, eng::Key> GameSettings::MoveKeyMap() const {
-    std::map<eng::Key, eng::Key> out;
-    const std::pair<const char*, eng::Key> arrows[] = {
-        {"up", eng::Key::Up}, {"down", eng::Key::Down}, {"left", eng::Key::Left}, {"right", eng::Key::Right}};
+std::map<Key, Key> GameSettings::MoveKeyMap() const {
+    std::map<Key, Key> out;
+    const std::pair<const char*, Key> arrows[] = {
+        {"up", Key::Up}, {"down", Key::Down}, {"left", Key::Left}, {"right", Key::Right}};
     for (auto [dir, arrow] : arrows) {
         auto it = moveKeys.find(dir);
         if (it == moveKeys.end()) continue;
-        for (eng::Key k : it->second) out[k] = arrow;
+        for (Key k : it->second) out[k] = arrow;
     }
     // The engine steers with WASD as well as the arrows: a letter moved elsewhere must not keep steering.
-    for (eng::Key k : {eng::Key::W, eng::Key::A, eng::Key::S, eng::Key::D})
-        if (!out.count(k)) out[k] = eng::Key::Unknown;
+    for (Key k : {Key::W, Key::A, Key::S, Key::D})
+        if (!out.count(k)) out[k] = Key::Unknown;
     return out;
 }
+
+GameSettings& GameSettings::Current() {
+    static GameSettings current;
+    return current;
+}
+
+std::string& GameSettings::CurrentPath() {
+    static std::string path;
+    return path;
+}
+
+Event<>& GameSettings::Changed() {
+    static Event<> changed;
+    return changed;
+}
+
+bool GameSettings::Commit() {
+    const GameSettings& s = Current();
+    bool saved = true;
+    if (!CurrentPath().empty() && !s.Save(CurrentPath())) {
+        Log::Warn("Settings: cannot write {}", CurrentPath());
+        saved = false;
+    }
+    s.Apply();
+    Changed().Raise();
+    return saved;
+}
+
+}  // namespace eng
