@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "data/Helpers.h"
 #include "data/ItemDatabase.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
@@ -224,6 +225,28 @@ TEST_F(ItemDatabaseTest, ShippedCatalogueIsComplete) {
     }
     EXPECT_EQ(db.skillPlates.size(), 8u);
     EXPECT_EQ(chaptersRequired, (std::set<int>{1, 2, 3}));
+}
+
+// Names are shown with every "_" removed and each word capitalised: written with spaces they read as
+// words ("Leather Jacket", never "LeatherJacket").
+TEST_F(ItemDatabaseTest, ShownNamesReadAsWords) {
+    std::vector<std::string> names;
+    for (const auto& i : db.allItems) names.push_back(i->name);
+    for (const auto* extra : {&db.parts, &db.custom})
+        for (const auto& i : *extra) names.push_back(i->name);
+    for (const auto& c : db.chapters) names.push_back(c->name);
+    for (const auto& h : db.characters) names.push_back(h->name);
+    ASSERT_GT(names.size(), 40u);
+    for (const std::string& name : names) {
+        std::string shown = name;
+        std::erase(shown, '_');
+        shown = Helpers::CapitalizeEachFirstChar(shown);
+        EXPECT_EQ(shown, Helpers::CapitalizeEachFirstChar(name)) << name << " loses a word break when shown";
+        for (size_t i = 1; i < shown.size(); ++i)
+            EXPECT_FALSE(std::islower(static_cast<unsigned char>(shown[i - 1])) &&
+                         std::isupper(static_cast<unsigned char>(shown[i])))
+                << shown;
+    }
 }
 
 }  // namespace

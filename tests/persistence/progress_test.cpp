@@ -142,7 +142,7 @@ TEST_F(Progress, HandWrittenRecordLoadsIntoTheModel) {
     EXPECT_EQ(PlayerStats::inventory[0]->itemDbRef, ItemDatabase::Instance->GetPartsItem());
     EXPECT_EQ(PlayerStats::inventory[0]->stack, 42);
     EXPECT_FALSE(PlayerStats::inventory[0]->IsEquipped());
-    EXPECT_EQ(PlayerStats::inventory[1]->itemDbRef->name, "Scout_Rifle");
+    EXPECT_EQ(PlayerStats::inventory[1]->itemDbRef->name, "Scout Rifle");
     EXPECT_EQ(PlayerStats::inventory[1]->power, 205.f);
     EXPECT_TRUE(PlayerStats::inventory[1]->isNew);
     EXPECT_EQ(PlayerStats::GetEquippedItem("gun"), PlayerStats::inventory[1]);

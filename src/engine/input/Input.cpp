@@ -67,6 +67,7 @@ void Input::Reset() {
     s.pointerHeld = 0;
     s.lastPressOnUi = false;
     s.lastDevice = InputDevice::Pointer;
+    s.deviceUsed = false;
     s.capture = nullptr;
 }
 
@@ -101,8 +102,8 @@ void Input::Process(const InputEvent& e) {
         std::exchange(s.capture, nullptr)(e);
         return;
     }
-    if (press) s.lastDevice = e.type == T::KeyDown ? InputDevice::Keyboard : InputDevice::Gamepad;
-    if (e.type == T::PointerDown) s.lastDevice = InputDevice::Pointer;
+    if (press) SetLastDevice(e.type == T::KeyDown ? InputDevice::Keyboard : InputDevice::Gamepad);
+    if (e.type == T::PointerDown) SetLastDevice(InputDevice::Pointer);
     switch (e.type) {
         case T::KeyDown:
             if (e.key == Key::Unknown || e.key == Key::Count) break;

@@ -54,7 +54,12 @@ public:
 
     /// The device of the last press, stick push or drag (the window reports them; tests set it).
     static InputDevice lastDevice() { return state().lastDevice; }
-    static void SetLastDevice(InputDevice d) { state().lastDevice = d; }
+    /// Whether anything has been pressed, pushed or dragged since the start (lastDevice says what).
+    static bool deviceUsed() { return state().deviceUsed; }
+    static void SetLastDevice(InputDevice d) {
+        state().lastDevice = d;
+        state().deviceUsed = true;
+    }
 
     /// The next key or pad button that goes down is handed to fn instead of the game: a rebinding waiting
     /// for its key. The key is the one pressed (InputEvent::physical), before any steering fold.
@@ -97,6 +102,7 @@ private:
         int pointerHeld = 0;
         bool lastPressOnUi = false;
         InputDevice lastDevice = InputDevice::Pointer;
+        bool deviceUsed = false;
         std::function<void(const InputEvent&)> capture;
         Event<const std::string&> actionPressed;
     };

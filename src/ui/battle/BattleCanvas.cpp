@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ui/battle/DeadPopup.h"
+#include "ui/battle/MoveHint.h"
 #include "ui/menu/CanvasHelper.h"
 #include "ui/menu/MenuCanvasTemplates.h"
 
@@ -30,6 +31,9 @@ eng::Text& Label(eng::GameObject& parent, const std::string& name, eng::Vec2 anc
     auto& t = Widget(parent, name, anchor, pos, size).gameObject().AddComponent<eng::Text>(text);
     t.fontSize = fontSize;
     t.bold = true;
+    // A long count or name shrinks inside its box rather than running into the next one.
+    t.autoSize = true;
+    t.minFontSize = 12;
     return t;
 }
 
@@ -81,21 +85,37 @@ eng::GameObject& CreateBattleCanvas(eng::Scene& scene) {
     mask.fillAmount = 0;
     hud.healKitCooldownDarkMask = &mask;
     hud.healKitsText = &Label(root, "HealKitsText", topRight, {-90, -160}, {120, 60}, 40, "0");
-    hud.levelProgressText = &Label(root, "LevelProgressText", top, {0, -60}, {300, 70}, 48, "1/30");
-    hud.campaignStageText = &Label(root, "CampaignStageText", top, {0, -120}, {300, 50}, 34, "Stage 1");
+    // The middle column: which chapter, the level counter, the stage and its bar. The band stays shallow so
+    // the fight below it shows.
+    hud.chapterText = &Label(root, "ChapterText", top, {0, -32}, {440, 44}, 30);
+    hud.chapterText->color = {1, 0.84f, 0.36f, 1};
+    hud.levelProgressText = &Label(root, "LevelProgressText", top, {0, -80}, {300, 56}, 46, "1/30");
+    hud.campaignStageText = &Label(root, "CampaignStageText", top, {0, -126}, {300, 40}, 30, "Stage 1");
 
-    eng::RectTransform& barRect = Widget(root, "AdventuresTimerSlider", top, {0, -175}, {420, 34});
+    eng::RectTransform& barRect = Widget(root, "AdventuresTimerSlider", top, {0, -170}, {420, 40});
     auto& barBack = barRect.gameObject().AddComponent<eng::Image>();
-    barBack.color = {0, 0, 0, 0.5f};
+    barBack.sprite = "ui/pill";
+    barBack.color = {0.02f, 0.03f, 0.05f, 0.75f};
     barBack.raycastTarget = false;
     auto& bar = barRect.gameObject().AddComponent<eng::Slider>();
     bar.interactable = false;
-    eng::Image& barFill =
-        Picture(barRect.gameObject(), "Fill", {0.5f, 0.5f}, {}, {420, 34}, "", {1, 0.8f, 0.2f, 1});
+    // A deep amber the white caption reads over, at either end of the fill.
+    eng::Image& barFill = Picture(barRect.gameObject(), "Fill", {0.5f, 0.5f}, {}, {420, 40}, "ui/pill",
+                                  {0.80f, 0.47f, 0.06f, 1});
     barFill.rectTransform()->Stretch();
     bar.fillRect = barFill.rectTransform();
     hud.adventuresTimerSlider = &bar;
-    hud.adventuresTimerText = &Label(root, "AdventuresTimerText", top, {0, -175}, {420, 34}, 28);
+    hud.adventuresTimerText = &Label(root, "AdventuresTimerText", top, {0, -170}, {420, 40}, 28);
+
+    // The first level's hint, over the lower part of the screen where a drag steers.
+    eng::Image& hintPanel =
+        Picture(root, "MoveHint", {0.5f, 0.3f}, {0, 0}, {920, 190}, "ui/panel", {0.02f, 0.03f, 0.05f, 0.72f});
+    auto& hint = hintPanel.gameObject().AddComponent<MoveHint>();
+    hint.howText = &Label(hintPanel.gameObject(), "HowText", {0.5f, 0.5f}, {0, 36}, {860, 90}, 40);
+    eng::Text& auto_ = Label(hintPanel.gameObject(), "ShootText", {0.5f, 0.5f}, {0, -48}, {860, 60}, 34,
+                             "Shooting is automatic: the hero aims and fires by themselves");
+    auto_.bold = false;
+    auto_.color = {0.75f, 0.8f, 0.88f, 1};
 
     eng::Text& go = Label(root, "GoText", {0.5f, 0.5f}, {0, 200}, {400, 200}, 120, "GO");
     go.gameObject().SetActive(false);

@@ -5,6 +5,7 @@
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
 #include "data/Helpers.h"
+#include "data/ItemDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
@@ -40,6 +41,23 @@ void DeadPopup::Start() {
     crystalsSub_ = PlayerStats::CrystalsChanged.Subscribe([this] { CrystalsChanged(); });
     healSub_ = PlayerStats::HealKitCountChanged.Subscribe([this] { HealKitsChanged(); });
     lastHealthKitVal = PlayerStats::healKitsCount;
+    ShowChapter();
+}
+
+void DeadPopup::ShowChapter() {
+    eng::Text* t = chapterText.Get();
+    SceneDirector* d = SceneDirector::Instance.Get();
+    if (!t || !d) return;
+    if (SceneDirector::GetPlayMode() == "adventures") {
+        t->text = "Adventures, difficulty " + std::to_string(SceneDirector::currentAdventuresLvlDifficult);
+        return;
+    }
+    const int chapter = d->currentLevel.chapterId;
+    t->text = "Chapter " + std::to_string(chapter);
+    // The catalogue's chapters count from 0.
+    if (ItemDatabase* db = ItemDatabase::Instance)
+        for (const auto& c : db->Chapters())
+            if (c && c->Id() == chapter - 1) t->text += ": " + Helpers::CapitalizeEachFirstChar(c->Name());
 }
 
 void DeadPopup::OnDestroy() {
@@ -57,14 +75,14 @@ void DeadPopup::Pulse(eng::Text& t) {
 
 void DeadPopup::GoldChanged() {
     if (eng::Text* t = CoinsText.Get()) {
-        t->text = std::to_string(PlayerStats::GetGold());
+        t->text = Helpers::KFormatDigit(PlayerStats::GetGold());
         Pulse(*t);
     }
 }
 
 void DeadPopup::CrystalsChanged() {
     if (eng::Text* t = CrystalsText.Get()) {
-        t->text = std::to_string(PlayerStats::GetCrystals());
+        t->text = Helpers::KFormatDigit(PlayerStats::GetCrystals());
         Pulse(*t);
     }
 }

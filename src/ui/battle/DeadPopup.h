@@ -26,6 +26,8 @@ public:
     eng::Ref<eng::Slider> adventuresTimerSlider;
     eng::Ref<eng::Text> adventuresTimerText;
     eng::Ref<eng::Text> campaignStageText;
+    /// Which chapter is played ("Chapter 1: Dead Suburbs"), or the adventures difficulty.
+    eng::Ref<eng::Text> chapterText;
     bool adventuresTimerEnabled = false;
     int adventuresSecondsLeftStart = 0;
     int lastUpdatedSecond = -1;
@@ -63,6 +65,7 @@ private:
     void HealKitsChanged();
     void Pulse(eng::Text& t);
     void UpdateAdventuresTimer();
+    void ShowChapter();
     eng::SubscriptionId goldSub_ = 0, crystalsSub_ = 0, healSub_ = 0;
     eng::TweenPtr cooldown_;
     /// Game time when the level scene was built (the adventures countdown counts from it).
