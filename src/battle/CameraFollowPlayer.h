@@ -1,6 +1,8 @@
 #pragma once
 // The battle camera: stays above and behind the hero at a fixed depth offset, without smoothing, and
-// widens its view on tablet-shaped screens so the arena reads the same on every device.
+// widens its view on tablet-shaped screens so the arena reads the same on every device. A window wider
+// than a 3:4 tablet (a landscape desktop window) keeps that tablet's vertical angle: the same depth ahead,
+// more to the sides, instead of a narrow slit. The view is fitted again whenever the window changes size.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -15,6 +17,8 @@ public:
     float phoneFov = 33;
     /// Horizontal field of view in degrees on wide screens.
     float tabletFov = 40;
+    /// Width over height beyond which the vertical angle stays the tablet's.
+    float tabletAspect = 0.75f;
 
     /// Sets the camera's vertical angle from the horizontal one that suits the screen's shape.
     void FitFieldOfView();
@@ -22,4 +26,7 @@ public:
 protected:
     void Awake() override;
     void LateUpdate() override;
+
+private:
+    unsigned screenRevision_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "content/EnemyKinds.h"
 #include "content/JsonFields.h"
+#include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 
 bool InsideBox(const LevelBox& b, eng::Vec2 p, float margin) {
@@ -55,6 +56,34 @@ void CheckKind(const JsonFields& f, const char* key, const std::string& kind, co
 }
 
 }  // namespace
+
+namespace {
+
+LevelCamera ParseCamera(JsonFields c, LevelCamera base) {
+    base.height = c.Positive("height", base.height);
+    base.pitch = c.Float("pitch", base.pitch);
+    base.behind = c.Float("behind", base.behind);
+    if (base.pitch < 20 || base.pitch > 89)
+        c.Fail("pitch", "must be between 20 and 89 degrees below the horizon");
+    c.RejectUnknown({"about"});
+    return base;
+}
+
+}  // namespace
+
+const LevelCamera& LevelCamera::Default() {
+    static const LevelCamera framing = [] {
+        const std::string shown = "levels/camera.json";
+        try {
+            return ParseCamera(JsonFields(shown, ReadJsonFile(eng::Paths::Content(shown), shown)),
+                               LevelCamera{});
+        } catch (const ContentError& e) {
+            eng::Log::Error("{}", e.what());
+            return LevelCamera{};
+        }
+    }();
+    return framing;
+}
 
 LevelData LevelData::Parse(const eng::Json& doc, const std::string& shownName, const EnemyKinds& kinds) {
     JsonFields top(shownName, doc);
@@ -158,6 +187,7 @@ LevelData LevelData::Parse(const eng::Json& doc, const std::string& shownName, c
         l.smokeZone = LevelZone{z.Point("center"), z.Size2("size")};
         z.RejectUnknown();
     }
+    if (top.Has("camera")) l.camera = ParseCamera(top.Object("camera"), l.camera);
     top.RejectUnknown({"comment"});
     return l;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A level file (content/levels/<name>.json) as checked data: the floor, walls ("Wall") and props ("Env")
 // as boxes, the hero's start, the gate, the placed enemies with their agro groups and friend lists, the
-// door points and values of the wave director, and the smoke zone at the start.
+// door points and values of the wave director, the smoke zone at the start, and how the camera frames it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +55,18 @@ struct LevelZone {
     eng::Vec2 size;
 };
 
+/// Where the battle camera sits at the level's start: content/levels/camera.json, or the level's own.
+struct LevelCamera {
+    float height = 11;
+    /// Degrees below the horizon.
+    float pitch = 60;
+    /// Metres behind the hero along the depth axis.
+    float behind = 4;
+
+    /// content/levels/camera.json, read once (the values above when it cannot be read).
+    static const LevelCamera& Default();
+};
+
 struct LevelData {
     std::string name;
     eng::Vec2 floorMin, floorMax;
@@ -66,6 +78,7 @@ struct LevelData {
     std::vector<LevelEnemy> enemies;
     std::optional<LevelWaves> waves;
     std::optional<LevelZone> smokeZone;
+    LevelCamera camera = LevelCamera::Default();
 
     /// Parses and checks a level document against the enemy kinds; ContentError naming the file and field.
     static LevelData Parse(const eng::Json& doc, const std::string& shownName, const EnemyKinds& kinds);

@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr float kCameraHeight = 15.f;
-constexpr float kCameraPitch = 55.f;
-
 eng::Vec3 Ground(eng::Vec2 p) {
     return {p.x, 0, p.y};
 }
@@ -106,15 +103,16 @@ std::vector<eng::GameObject*> AddEnemies(eng::Scene& scene, const LevelData& l) 
     return made;
 }
 
-void AddCamera(eng::Scene& scene, PlayerControls& hero) {
+void AddCamera(eng::Scene& scene, PlayerControls& hero, const LevelCamera& framing) {
     eng::GameObject& go = scene.CreateObject("Main Camera");
     go.tag = "MainCamera";
     eng::Vec3 h = hero.transform().position();
-    go.transform().localPosition = {h.x, kCameraHeight, h.z - 10.2f};
-    go.transform().setLocalEulerAngles({kCameraPitch, 0, 0});
+    go.transform().localPosition = {h.x, framing.height, h.z - framing.behind};
+    go.transform().setLocalEulerAngles({framing.pitch, 0, 0});
     go.AddComponent<eng::Camera>();
     auto& follow = go.AddComponent<CameraFollowPlayer>();
     follow.objectToFollow = &hero.gameObject();
+    follow.yDelimer = framing.behind;
 }
 
 }  // namespace
@@ -152,7 +150,7 @@ void BuildLevelScene(eng::Scene& scene, const LevelData& l) {
 
     PlayerControls& hero = BattleTemplates::CreateHero(scene, Ground(l.heroPosition));
     hero.transform().setLocalEulerAngles({0, l.heroYaw, 0});
-    AddCamera(scene, hero);
+    AddCamera(scene, hero, l.camera);
     CreateBattleCanvas(scene);
     scene.CreateObject("Bot").AddComponent<Bot>();
 

@@ -1,6 +1,7 @@
 // The gate, the camera, the health bars and the camera-facing labels of a battle level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/CameraFollowPlayer.h"
@@ -36,13 +37,19 @@ TEST_F(FurnitureTest, CameraTakesThePhoneOrTabletAngleByScreenShape) {
         int w, h;
         float horizontal;
     };
-    for (Case c : {Case{1080, 1920, 33}, Case{1536, 2048, 40}, Case{720, 1152, 40}}) {
+    // A landscape window keeps a 3:4 tablet's vertical angle.
+    for (Case c : {Case{1080, 1920, 33}, Case{1536, 2048, 40}, Case{720, 1152, 40}, Case{1280, 720, 40}}) {
         eng::Screen::SetSize(c.w, c.h);
         eng::GameObject& go = scene().CreateObject("Main Camera");
         auto& cam = go.AddComponent<eng::Camera>();
         go.AddComponent<CameraFollowPlayer>();
-        EXPECT_NEAR(cam.fieldOfView, VerticalFov(c.horizontal, static_cast<float>(c.w) / c.h), 1e-3)
-            << c.w << "x" << c.h;
+        const float aspect = std::min(static_cast<float>(c.w) / c.h, 0.75f);
+        EXPECT_NEAR(cam.fieldOfView, VerticalFov(c.horizontal, aspect), 1e-3) << c.w << "x" << c.h;
+        // Fitted again when the window changes shape.
+        eng::Screen::SetSize(1080, 1920);
+        engine.Frame(1.0 / 60);
+        EXPECT_NEAR(cam.fieldOfView, VerticalFov(33, 1080.f / 1920.f), 1e-3);
+        eng::Destroy(go);
     }
 }
 

@@ -107,9 +107,9 @@ eng::GameObject& CreateBattleCanvas(eng::Scene& scene) {
     hud.adventuresTimerSlider = &bar;
     hud.adventuresTimerText = &Label(root, "AdventuresTimerText", top, {0, -170}, {420, 40}, 28);
 
-    // The first level's hint, over the lower part of the screen where a drag steers.
-    eng::Image& hintPanel =
-        Picture(root, "MoveHint", {0.5f, 0.3f}, {0, 0}, {920, 190}, "ui/panel", {0.02f, 0.03f, 0.05f, 0.72f});
+    // The first level's hint, low over the part of the screen where a drag steers, clear of the hero.
+    eng::Image& hintPanel = Picture(root, "MoveHint", {0.5f, 0.14f}, {0, 0}, {920, 190}, "ui/panel",
+                                    {0.02f, 0.03f, 0.05f, 0.72f});
     auto& hint = hintPanel.gameObject().AddComponent<MoveHint>();
     hint.howText = &Label(hintPanel.gameObject(), "HowText", {0.5f, 0.5f}, {0, 36}, {860, 90}, 40);
     eng::Text& auto_ = Label(hintPanel.gameObject(), "ShootText", {0.5f, 0.5f}, {0, -48}, {860, 60}, 34,
