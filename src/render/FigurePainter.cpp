@@ -148,7 +148,8 @@ void FigurePainter::Rig(const Projector& cam, eng::GameObject& go, const Look& l
     }
     if (v.shielded && alive) {
         float pulse = 0.5f + 0.5f * std::sin(eng::Time::time() * 6);
-        s_.Ball(cam, pose.P(0, 1.0f, 0), 1.05f, Rgba(90, 190, 255, static_cast<Uint8>(50 + 30 * pulse)));
+        // Magenta: blue is the hero's colour.
+        s_.Ball(cam, pose.P(0, 1.0f, 0), 1.05f, Rgba(220, 110, 255, static_cast<Uint8>(50 + 30 * pulse)));
     }
 }
 

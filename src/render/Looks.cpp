@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/base/Paths.h"
+#include "render/FigurePainter.h"
 #include "render/Painter.h"
 
 namespace {
@@ -45,6 +46,7 @@ Look ParseLook(const eng::Json& r, Look l) {
     l.scale = r.value("scale", l.scale);
     l.palette = r.value("palette", l.palette);
     l.always = r.value("always", l.always);
+    l.ring = Hex(r, "ring", l.ring);
     const eng::Json variants = r.value("variants", eng::Json::object());
     for (auto& [k, v] : variants.items())
         if (v.is_string()) l.variants[k] = ToSdl(eng::Color::FromHex(v.get<std::string>().c_str()));
@@ -97,6 +99,40 @@ void Looks::Parse(const eng::Json& j) {
         return looks_[key] = ParseLook(r, l);
     };
     for (auto& [key, r] : looks.items()) resolve(key);
+    const eng::Json reserved = j.value("reserved", eng::Json::object());
+    const eng::Json hues = reserved.value("hues", eng::Json::array());
+    if (hues.is_array() && hues.size() == 2) {
+        reservedHueMin_ = hues[0].get<float>();
+        reservedHueMax_ = hues[1].get<float>();
+        reservedSaturation_ = reserved.value("saturation", 0.25f);
+    }
+    for (const std::string& clash : HeroColourClashes())
+        eng::Log::Warn("render/looks.json: {} wears the hero's colour", clash);
+}
+
+bool Looks::HeroColour(SDL_Color c) const {
+    const float r = c.r / 255.f, g = c.g / 255.f, b = c.b / 255.f;
+    const float hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    if (hi <= 0 || (hi - lo) / hi < reservedSaturation_) return false;
+    float hue = hi == r   ? 60 * (g - b) / (hi - lo)
+                : hi == g ? 60 * (2 + (b - r) / (hi - lo))
+                          : 60 * (4 + (r - g) / (hi - lo));
+    if (hue < 0) hue += 360;
+    return hue >= reservedHueMin_ && hue <= reservedHueMax_;
+}
+
+std::vector<std::string> Looks::HeroColourClashes() const {
+    std::vector<std::string> out;
+    for (const auto& [key, l] : looks_) {
+        if (l.shape == "hero" || !FigurePainter::IsFigure(l.shape)) continue;
+        if (HeroColour(l.body)) out.push_back("looks." + key + ".body");
+        if (HeroColour(l.skin)) out.push_back("looks." + key + ".skin");
+        if (HeroColour(l.accent)) out.push_back("looks." + key + ".accent");
+    }
+    for (const auto& [part, c] : skins_)
+        if (HeroColour(c)) out.push_back("skins." + part);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 const Look* Looks::Find(const std::string& key) const {

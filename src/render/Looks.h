@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Json.h"
 
@@ -34,6 +35,8 @@ struct Look {
     bool always = false;
     /// Colours by variant (a drop's grade).
     std::map<std::string, SDL_Color> variants;
+    /// A ring on the floor around the feet (alpha 0: none): the hero's, so the player finds them at once.
+    SDL_Color ring{0, 0, 0, 0};
 
     /// The main colour for a variant (the body when the look has no such variant).
     SDL_Color Variant(const std::string& v) const;
@@ -61,10 +64,15 @@ public:
     const Palette& ForChapter(int chapter) const;
     /// The colour of a figure part ("BodyShirt", "HeadCap") or null.
     const SDL_Color* Skin(const std::string& part) const;
+    /// Whether a colour is of the hero's (the data's "reserved" hue band): no zombie may wear one.
+    bool HeroColour(SDL_Color c) const;
+    /// Zombie looks and figure parts that wear a colour of the hero's ("looks.shield.body"); logged on load.
+    std::vector<std::string> HeroColourClashes() const;
 
 private:
     std::unordered_map<std::string, Look> looks_;
     std::string fallback_;
     std::map<int, Palette> palettes_;
     std::unordered_map<std::string, SDL_Color> skins_;
+    float reservedHueMin_ = 0, reservedHueMax_ = -1, reservedSaturation_ = 1;
 };

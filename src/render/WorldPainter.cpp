@@ -263,6 +263,13 @@ void WorldPainter::Draw(eng::Scene& scene, const Projector& view, bool reducedEf
         float r = 0.45f * s.look->scale / (1 + std::max(0.f, p.y));
         // Opaque, in the floor's own darkened colour: blended, 200 of them cost more than all the rigs.
         shapes_.FlatEllipse(cam, {p.x, 0.015f, p.z}, r, r, 0, Shade(pal.tileB, 0.62f), 10);
+        if (s.look->ring.a > 0 && !s.visual->down()) {
+            // The hero's ring: found at a glance among the horde, whatever the chapter's floor.
+            const float pulse = 0.5f + 0.5f * std::sin(eng::Time::unscaledTime() * 4);
+            const float ring = 0.62f * s.look->scale;
+            shapes_.FlatGlow(cam, {p.x, 0.02f, p.z}, ring * 1.15f, Fade(s.look->ring, 0.22f + 0.12f * pulse));
+            shapes_.FlatRing(cam, {p.x, 0.025f, p.z}, ring, 0.11f, s.look->ring);
+        }
     }
     std::sort(flats_.begin(), flats_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     for (const Item& f : flats_) effects_.Flat(cam, *f.go, *f.look);

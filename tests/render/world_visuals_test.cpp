@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "content/EnemyKinds.h"
+
 #include "UiFixture.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -10,6 +12,7 @@
 #include "engine/visual/Visual.h"
 #include "engine/visual/WorldLabel.h"
 #include "render/Looks.h"
+#include "render/Painter.h"
 #include "render/Projector.h"
 #include "render/Screenshot.h"
 
@@ -123,6 +126,25 @@ TEST(LooksData, BasesFallbacksAndVariants) {
         Looks l;
         EXPECT_THROW(l.Parse(eng::Json::parse(bad)), std::runtime_error) << bad;
     }
+}
+
+// The hero's colour is theirs alone: no zombie look, figure part or enemy kind wears a colour of the
+// reserved band, and the hero stands on a ring (the riot zombies of chapter 3 were as blue as the hero).
+TEST(LooksData, NoZombieWearsTheHerosColour) {
+    Looks looks;  // content/render/looks.json
+    const Look* hero = looks.Find("hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(looks.HeroColour(hero->body)) << "the reserved band leaves out the hero's own colour";
+    EXPECT_GT(hero->ring.a, 0) << "the hero has no ring";
+    EXPECT_TRUE(looks.HeroColourClashes().empty()) << looks.HeroColourClashes().front();
+    for (const auto& [name, kind] : EnemyKinds::Default().all())
+        if (kind.color.a > 0) {
+            EXPECT_FALSE(looks.HeroColour(ToSdl(kind.color))) << "enemy kind " << name;
+        }
+    // The band itself: blue is in, the zombies' greens, browns and greys are not.
+    EXPECT_TRUE(looks.HeroColour(Rgba(74, 106, 138)));
+    EXPECT_FALSE(looks.HeroColour(Rgba(122, 154, 74)));
+    EXPECT_FALSE(looks.HeroColour(Rgba(70, 72, 77)));
 }
 
 }  // namespace
