@@ -18,6 +18,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/visual/Visual.h"
 
 void ZombieMeele::Awake() {
     RegisterOp("AfterAttack", [this] { AfterAttack(); });
@@ -43,6 +44,7 @@ void ZombieMeele::Start() {
     damage = std::ceil(damage * dmgCoeff * Config::configDmgCoeff);
 
     characterAnimator = GetComponent<eng::Animator>();
+    visual_ = GetComponent<eng::Visual>();
     rb = GetComponent<eng::Rigidbody>();
     nav = GetComponent<eng::NavMeshAgent>();
     if (nav) nav->setSpeed(moveSpeed);
@@ -155,6 +157,8 @@ void ZombieMeele::Update() {
             GoTo(goToPosition);
         }
     }
+
+    if (eng::Visual* v = visual_.Get()) v->alert = isAgroTriggered && alive && heroAlive && isActive;
 
     if (isMeele && !heroAlive && !playerDeadBack && alive) {
         SetNavEnabled(true);

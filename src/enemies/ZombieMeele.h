@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 
 namespace eng {
+class Visual;
 class Animator;
 class NavMeshAgent;
 class Rigidbody;
@@ -130,4 +131,6 @@ protected:
 private:
     eng::Subscription dieSub_;
     eng::Subscription knockSub_;
+    /// Its look: marked as alert while it comes for the hero.
+    eng::Ref<eng::Visual> visual_;
 };

@@ -100,6 +100,7 @@ void WorldPainter::AddVisual(eng::GameObject& go, const eng::Visual& v, const Pr
     }
     if (k == "gate") return AddGate(go, cam);
     const float depth = cam.ToView(pos).z;
+    if (v.alert && !v.down()) alerts_.push_back(pos);
     Item it{depth, Kind::Figure, &go, l, &v};
     if (EffectPainter::IsFlat(k)) {
         it.kind = Kind::Flat;
@@ -250,6 +251,7 @@ void WorldPainter::Draw(eng::Scene& scene, const Projector& view, bool reducedEf
     lines_.clear();
     canvases_.clear();
     labels_.clear();
+    alerts_.clear();
     haveFloor_ = false;
     const float w = static_cast<float>(cam.width()), h = static_cast<float>(cam.height());
     // The ground colour shows between the tiles and beyond the arena; a clear is far cheaper than a fill.
@@ -319,5 +321,40 @@ void WorldPainter::Draw(eng::Scene& scene, const Projector& view, bool reducedEf
             ui_.DrawWorld(*o.canvas, cam);
         else
             ui_.DrawLabel(*o.label, cam);
+    }
+    DrawEdgeMarkers(view);
+}
+
+void WorldPainter::DrawEdgeMarkers(const Projector& cam) {
+    const float w = static_cast<float>(cam.width()), h = static_cast<float>(cam.height());
+    const float size = std::clamp(std::min(w, h) * 0.035f, 12.f, 40.f), margin = size * 1.3f;
+    const Vec2 centre{w / 2, h / 2};
+    const float pulse = 0.5f + 0.5f * std::sin(eng::Time::unscaledTime() * 6);
+    for (const Vec3& p : alerts_) {
+        // Chest height: a zombie whose feet just left the window still shows.
+        const Vec3 v = cam.ToView(p + Vec3{0, 1, 0});
+        Vec2 at;
+        if (v.z > cam.nearClip()) {
+            at = cam.ViewToWindow(v);
+            if (at.x >= 0 && at.x <= w && at.y >= 0 && at.y <= h) continue;
+        } else {
+            at = centre + Vec2{v.x, -v.y} * 1e4f;  // behind the camera: only its side matters
+        }
+        Vec2 d = at - centre;
+        if (d.Length() < 1e-3f) continue;
+        // Onto the window's border, kept a margin inside it and below the top tenth where the HUD's
+        // counters sit.
+        const float top = std::max(margin, h * 0.11f);
+        const float sx = (w / 2 - margin) / std::max(std::fabs(d.x), 1e-3f),
+                    sy = (d.y < 0 ? h / 2 - top : h / 2 - margin) / std::max(std::fabs(d.y), 1e-3f);
+        const Vec2 mark = centre + d * std::min(sx, sy);
+        const Vec2 dir = d.Normalized(), side{-dir.y, dir.x};
+        const Vec2 tip = mark + dir * size, l = mark - dir * (size * 0.45f) + side * (size * 0.7f),
+                   r = mark - dir * (size * 0.45f) - side * (size * 0.7f);
+        const Vec2 outline[3] = {tip + dir * 3.f, l + (l - mark).Normalized() * 3.f,
+                                 r + (r - mark).Normalized() * 3.f};
+        p_.Polygon(outline, 3, Rgba(20, 8, 8, 200));
+        const Vec2 body[3] = {tip, l, r};
+        p_.Polygon(body, 3, Rgba(255, static_cast<Uint8>(70 + 50 * pulse), 50, 235));
     }
 }

@@ -5,7 +5,8 @@
 // go through the UI painter. This part chooses and orders: it walks the scene, drops what is hidden, cuts
 // long walls into short pieces, sorts everything upright far to near and draws back to front over the
 // floor, its shadows, what lies flat and the glows; figures (render/FigurePainter.h) and effects
-// (render/EffectPainter.h) are drawn by their own painters.
+// (render/EffectPainter.h) are drawn by their own painters. Figures that have noticed the hero
+// (Visual::alert) and stand out of the window get a mark at its edge.
 #include <SDL.h>
 
 #include <vector>
@@ -69,6 +70,8 @@ private:
                   SDL_Color top, SDL_Color side);
     void AddGate(eng::GameObject& go, const Projector& cam);
     void DrawFloor(const Projector& cam);
+    /// A mark at the window's edge for each alert figure out of the window, pointing to it.
+    void DrawEdgeMarkers(const Projector& cam);
     void DrawItem(const Item& it, const Projector& cam);
 
     Painter& p_;
@@ -82,6 +85,7 @@ private:
     std::vector<const eng::LineRenderer*> lines_;
     std::vector<eng::Canvas*> canvases_;
     std::vector<const eng::WorldLabel*> labels_;
+    std::vector<eng::Vec3> alerts_;
     std::vector<Overlay> overlayOrder_;
     bool haveFloor_ = false;
     eng::Vec2 floorMin_, floorMax_;

@@ -8,6 +8,7 @@
 #include "enemies/MeleeAttacker.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/visual/Visual.h"
 
 namespace {
 
@@ -73,6 +74,9 @@ TEST_F(LevelFixture, GeneralAgroWakesOnlyZombiesWithinTheirRadius) {
     ASSERT_TRUE(director().isMonsterAgred);
     EXPECT_TRUE(Zombie(0).isAgroTriggered);
     EXPECT_FALSE(Zombie(1).isAgroTriggered);
+    // The look says so too: an alert zombie out of the window gets a mark at its edge.
+    EXPECT_TRUE(Zombie(0).GetComponent<eng::Visual>()->alert);
+    EXPECT_FALSE(Zombie(1).GetComponent<eng::Visual>()->alert);
 }
 
 TEST_F(LevelFixture, KnockBacksInsideTheWindowStopTheAgentOnce) {

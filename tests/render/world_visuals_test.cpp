@@ -128,6 +128,35 @@ TEST(LooksData, BasesFallbacksAndVariants) {
     }
 }
 
+// A zombie that has noticed the hero and is out of the window shows as a mark at the window's edge on its
+// side; one in the window, or one that has not noticed the hero, shows none.
+TEST_F(WorldVisuals, AnAlertZombieOutOfTheWindowIsMarkedAtItsEdge) {
+    auto& zombie = engine.scene().CreateObject("Zombie");
+    zombie.transform().setPosition({-40, 0, 8});
+    auto& v = zombie.AddComponent<eng::Visual>("zombie");
+    auto edge = [&] {
+        SDL_Surface* s = RenderOffscreen(engine.scene(), kW, kH);
+        int left = 0, right = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < 80; ++x) {
+                left += Red(PixelAt(s, x, y));
+                right += Red(PixelAt(s, kW - 1 - x, y));
+            }
+        SDL_FreeSurface(s);
+        return std::make_pair(left, right);
+    };
+    EXPECT_EQ(edge().first, 0);
+    v.alert = true;
+    auto [left, right] = edge();
+    EXPECT_GT(left, 60);
+    EXPECT_EQ(right, 0);
+    v.SetDown(true);  // dead: no more mark
+    EXPECT_EQ(edge().first, 0);
+    v.SetDown(false);
+    zombie.transform().setPosition({0, 0, 8});  // in the window now
+    EXPECT_EQ(edge().first, 0);
+}
+
 // The hero's colour is theirs alone: no zombie look, figure part or enemy kind wears a colour of the
 // reserved band, and the hero stands on a ring (the riot zombies of chapter 3 were as blue as the hero).
 TEST(LooksData, NoZombieWearsTheHerosColour) {

@@ -46,6 +46,9 @@ public:
     bool shielded = false;
     /// Lies on the floor where it landed (a drop bobs there).
     bool grounded = false;
+    /// Has noticed the player and comes for them: while it is out of the window a marker at the window's
+    /// edge points to it.
+    bool alert = false;
     /// Seconds of game time a fall takes from standing to lying.
     float fallSeconds = 0.75f;
 
