@@ -1,5 +1,6 @@
 #pragma once
-// The floating label of a drop: grows in, rises to height 3 over 5 s, fades after 2 s.
+// The floating label of a drop: grows in, rises to height 3 over 5 s, fades after 2 s. Labels that come up
+// close together stand one above the other instead of on top of each other.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 

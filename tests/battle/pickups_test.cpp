@@ -67,6 +67,22 @@ TEST_F(Pickups, DropsLabelThemselvesByTypeAndGrade) {
     }
 }
 
+// The drops of one kill land close together: their labels stand one above the other while they rise.
+TEST_F(Pickups, LabelsOfDropsLandingTogetherDoNotStack) {
+    for (const char* name : {"Helmet", "Boots", "Gas Mask"}) Drop("item", "green", 1, name);
+    Run(1.3f);
+    std::vector<DropTextCanvas*> labels = engine.scene().FindObjectsOfType<DropTextCanvas>();
+    ASSERT_EQ(labels.size(), 3u);
+    for (float t : {0.f, 1.f, 2.f}) {
+        Run(t > 0 ? 1.f : 0.f);
+        std::vector<float> heights;
+        for (DropTextCanvas* l : labels) heights.push_back(l->transform().position().y);
+        std::sort(heights.begin(), heights.end());
+        for (size_t i = 1; i < heights.size(); ++i)
+            EXPECT_GT(heights[i] - heights[i - 1], 0.5f) << "after " << t;
+    }
+}
+
 TEST_F(Pickups, DamageNumbersStyleCriticalsHealsAndHitsOnTheHero) {
     struct Case {
         bool crit, heal, hero;
