@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/Services.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ std::shared_ptr<ReviewOperation> ReviewService::LaunchReviewFlow(const ReviewInf
         return op;
     }
     issued_.reset();
-    if (open_ && eng::Engine::TryGet() && !dialog_) {
+    if (open_ && !waiting_ && eng::Engine::TryGet() && !dialog_) {
         // The dialog went with its scene before the player answered: the earlier launch ends unanswered.
         std::exchange(open_, nullptr)->done_ = true;
     }
@@ -56,13 +58,33 @@ std::shared_ptr<ReviewOperation> ReviewService::LaunchReviewFlow(const ReviewInf
         return op;
     }
     open_ = op;
-    if (eng::Engine::TryGet()) BuildDialog();
-    DialogOpened.Raise();
+    waiting_ = true;
+    OpenWhenCalm();
+    if (waiting_ && eng::Engine::TryGet()) {
+        // Kept across scene loads: the calm moment may come in another scene (the menu after a level).
+        eng::GameObject& w = eng::CreateObject("ReviewPromptWait");
+        w.scene().DontDestroyOnLoad(w);
+        w.AddComponent<ReviewPromptWait>();
+    }
     return op;
 }
 
+void ReviewService::OpenWhenCalm() {
+    if (!open_ || !waiting_) return;
+    if (mayOpen && !mayOpen()) return;
+    waiting_ = false;
+    if (eng::Engine::TryGet()) BuildDialog();
+    DialogOpened.Raise();
+}
+
+void ReviewPromptWait::Update() {
+    ReviewService& r = Services::review();
+    r.OpenWhenCalm();
+    if (!r.waiting()) eng::Destroy(gameObject());
+}
+
 void ReviewService::Rate(int stars) {
-    if (!open_) return;
+    if (!open_ || waiting_) return;
     eng::PlayerPrefs::SetInt(kChoiceKey, std::clamp(stars, 0, 5));
     std::exchange(open_, nullptr)->done_ = true;
     if (dialog_) eng::Destroy(*dialog_);
@@ -71,24 +93,36 @@ void ReviewService::Rate(int stars) {
 
 void ReviewService::BuildDialog() {
     auto& root = eng::CreateObject("ReviewCanvas");
-    root.AddComponent<eng::Canvas>().sortingOrder = kSortingOrder;
+    auto& canvas = root.AddComponent<eng::Canvas>();
+    canvas.sortingOrder = kSortingOrder;
+    // Laid out for a portrait screen: a wider window fits it by its height.
+    const float aspect =
+        static_cast<float>(eng::Screen::width()) / static_cast<float>(std::max(1, eng::Screen::height()));
+    canvas.matchWidthOrHeight = aspect > 1080.f / 1920.f ? 1.f : 0.f;
     dialog_ = &root;
     auto& backdrop = eng::CreateObject("Backdrop", &root.transform());
     backdrop.AddComponent<eng::RectTransform>().Stretch();
     backdrop.AddComponent<eng::Image>().color = {0, 0, 0, 0.6f};
-    auto& panel = Widget("Panel", backdrop, {0, 0}, {860, 560});
-    panel.AddComponent<eng::Image>().color = {0.16f, 0.13f, 0.10f, 1};
-    Label(Widget("Title", panel, {0, 170}, {780, 90}), "Enjoying Drovask?", 60).bold = true;
-    Label(Widget("Text", panel, {0, 80}, {780, 70}), "Tap a star to rate the game.", 40);
+    auto& panel = Widget("Panel", backdrop, {0, 0}, {860, 600});
+    auto& face = panel.AddComponent<eng::Image>();
+    face.sprite = "ui/panel";
+    face.color = {0.12f, 0.16f, 0.22f, 1};
+    Label(Widget("Title", panel, {0, 190}, {780, 90}), "Enjoying Drovask?", 60).bold = true;
+    Label(Widget("Text", panel, {0, 105}, {780, 70}), "Tap a star to rate the game.", 40);
     for (int i = 1; i <= 5; ++i) {
-        auto& star = Widget("Star" + std::to_string(i), panel, {(i - 3) * 150.0f, -40}, {130, 130});
-        star.AddComponent<eng::Image>().color = {1.0f, 0.78f, 0.25f, 1};
+        auto& star = Widget("Star" + std::to_string(i), panel, {(i - 3) * 150.0f, -30}, {130, 130});
+        auto& img = star.AddComponent<eng::Image>();
+        img.sprite = "star";
+        img.preserveAspect = true;
         star.AddComponent<eng::Button>().onClick.Subscribe([this, i] { Rate(i); });
-        Label(star, std::to_string(i), 56).color = {0.1f, 0.1f, 0.1f, 1};
+        auto& n = Label(Widget("Count", star, {0, -85}, {120, 40}), std::to_string(i), 30);
+        n.color = {0.75f, 0.8f, 0.88f, 1};
     }
-    auto& later = Widget("NotNow", panel, {0, -200}, {360, 100});
-    later.AddComponent<eng::Image>().color = {0.35f, 0.35f, 0.35f, 1};
-    later.AddComponent<eng::Button>().onClick.Subscribe([this] { Dismiss(); });
+    auto& later = Widget("NotNow", panel, {0, -215}, {360, 100});
+    later.AddComponent<eng::Image>().color = {0.29f, 0.35f, 0.45f, 1};
+    auto& button = later.AddComponent<eng::Button>();
+    button.onClick.Subscribe([this] { Dismiss(); });
+    button.firstFocus = true;  // never a rating by a stray Enter
     Label(later, "Not now", 44);
 }
 

@@ -4,11 +4,16 @@
 // launches complete at once without a dialog. Each step completes with an error code, 0 on success.
 //
 // The dialog's widgets ("ReviewCanvas/Backdrop/Panel/Star1".."Star5", ".../NotNow") are built in the
-// current scene when a launch opens it; a scene load that takes them away counts as no answer.
+// current scene when it opens; a scene load that takes them away counts as no answer. It opens at a calm
+// moment only: while mayOpen says no (the screens set it: not in a level, whose end screens come first,
+// nor over another popup) a launch waits, across scene loads, and the dialog opens once it says yes. Its
+// first focus is "Not now", never a rating.
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "engine/base/Event.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace eng {
@@ -37,6 +42,12 @@ private:
     std::optional<ReviewInfo> info_;
 };
 
+/// Opens the dialog a launch waits with once the moment is calm; goes when nothing waits.
+class ReviewPromptWait : public eng::Component {
+protected:
+    void Update() override;
+};
+
 class ReviewService {
 public:
     std::shared_ptr<ReviewOperation> RequestReviewFlow();
@@ -44,7 +55,13 @@ public:
     std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& info);
 
     /// The rating dialog is up, waiting for Rate or Dismiss.
-    bool dialogOpen() const { return static_cast<bool>(open_); }
+    bool dialogOpen() const { return open_ && !waiting_; }
+    /// A launch waits for a calm moment to open the dialog.
+    bool waiting() const { return open_ && waiting_; }
+    /// Whether the dialog may open now; unset: at once.
+    static inline std::function<bool()> mayOpen;
+    /// Opens the dialog a launch waits with, once mayOpen allows (called every frame while it waits).
+    void OpenWhenCalm();
     static constexpr int kSortingOrder = 29000;
     /// The player's answer: 1 to 5 stars (clamped); 0 is "not now". Closes the dialog.
     void Rate(int stars);
@@ -63,4 +80,5 @@ private:
     eng::Ref<eng::GameObject> dialog_;
     std::optional<unsigned long long> issued_;
     std::shared_ptr<ReviewOperation> open_;
+    bool waiting_ = false;
 };

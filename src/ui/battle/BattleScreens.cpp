@@ -1,9 +1,12 @@
 #include "ui/battle/BattleScreens.h"
 
+#include "services/ReviewService.h"
+
 #include "battle/SceneDirector.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "services/ReviewService.h"
 #include "ui/ScreensSettings.h"
 #include "ui/battle/Pause.h"
 #include "ui/battle/PopUpFortune.h"
@@ -36,8 +39,21 @@ void AttachBattleScreens(eng::Scene& scene) {
     scene.Instantiate(Pause::MakeTemplate(), &hud->transform());
 }
 
+bool CalmForTheRatingDialog() {
+    eng::Engine* e = eng::Engine::TryGet();
+    if (!e) return true;
+    eng::Scene& scene = e->scene();
+    // A level is a fight or its end screens (results, wheel): the question waits until the player is out.
+    if (SceneDirector* d = SceneDirector::Instance.Get(); d && &d->gameObject().scene() == &scene)
+        return false;
+    for (ShopPopupBlack* b : scene.FindObjectsOfType<ShopPopupBlack>())
+        if (b->gameObject().activeInHierarchy()) return false;
+    return true;
+}
+
 void RegisterBattleScreens(eng::Engine& engine) {
     ScreensSettings::Current() = ScreensSettings::Load(ScreensSettings::DefaultPath());
     eng::Engine* e = &engine;
     engine.sceneLoaded.Subscribe([e](const std::string&) { AttachBattleScreens(e->scene()); });
+    ReviewService::mayOpen = CalmForTheRatingDialog;
 }

@@ -11,8 +11,11 @@ class Scene;
 /// Supplies the screens to a built level scene (one with a SceneDirector and a "MenuCanvas"); before its
 /// first frame. Does nothing in other scenes.
 void AttachBattleScreens(eng::Scene& scene);
-/// Attaches the screens to every level scene as it loads, and applies the screens settings
-/// ($XDG_CONFIG_HOME/drovask/screens.json).
+/// Attaches the screens to every level scene as it loads, applies the screens settings
+/// ($XDG_CONFIG_HOME/drovask/screens.json) and keeps the rating dialog for a calm moment.
 void RegisterBattleScreens(eng::Engine& engine);
+/// Whether the store's rating dialog may open now: not in a level (its end screens come first), not over
+/// another popup.
+bool CalmForTheRatingDialog();
 /// The battle screens' classes, and the director's level-end, wheel and offer operations, on the console.
 void RegisterBattleScreensConsole(eng::Console& c);
