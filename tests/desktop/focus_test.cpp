@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "UiFixture.h"
 #include "desktop/FocusNavigator.h"
 #include "desktop/Overlay.h"
 #include "engine/console/Console.h"
+#include "engine/console/EngineCommands.h"
 #include "engine/input/FloatingJoystick.h"
 
 namespace {
@@ -130,6 +132,23 @@ TEST(Focus, InTheFightTheArrowsSteerAndBackPauses) {
     EXPECT_FALSE(popup.nav.JoystickInPlay(popup.ui()));
 }
 
+// A question's safe answer takes the first focus whatever the other buttons are called (the leave
+// confirmation's "Stay"), and the hints offer Back only where it does something.
+TEST(Focus, TheSafeAnswerComesFirstAndBackIsOfferedWhereItWorks) {
+    FocusScreen s(Kind::MenuWithPopup);
+    s.f.Find("MenuCanvas/Popup/NoThanksButton").GetComponent<eng::Button>()->firstFocus = true;
+    s.nav.Navigate(s.ui(), Move::Down);
+    EXPECT_EQ(s.Focused(), "NoThanksButton");
+    s.nav.Confirm(s.ui());
+    EXPECT_EQ(s.clicks["OkButton"], 0);
+    EXPECT_TRUE(s.nav.CanGoBack(s.ui()));
+    FocusScreen menu(Kind::Menu);
+    EXPECT_FALSE(menu.nav.CanGoBack(menu.ui()));
+    EXPECT_FALSE(menu.nav.Back(menu.ui()));
+    FocusScreen fight(Kind::Battle);
+    EXPECT_TRUE(fight.nav.CanGoBack(fight.ui()));  // Esc pauses
+}
+
 TEST(Focus, ButtonNamesMatchTheirRole) {
     const std::vector<std::string> back = {"back", "close", "no"};
     struct Case {
@@ -155,4 +174,29 @@ TEST(ConsoleInTheWindow, RunsLinesAndKeepsTheirAnswers) {
     EXPECT_EQ(overlay.lines()[1], "42");
     EXPECT_EQ(overlay.Submit(""), "");  // a blank line answers nothing
     EXPECT_EQ(overlay.lines().size(), 5u);
+}
+
+// help names the engine's commands and the classes, or one class's fields and operations; long answers can
+// be scrolled back through.
+TEST(ConsoleInTheWindow, HelpListsWhatTheConsoleKnowsAndOldLinesScroll) {
+    eng::Engine engine;
+    eng::Console console;
+    eng::RegisterEngineCommands(console);
+    console.Static("Demo").Op("Twice", [](int x) { return 2 * x; });
+    ConsoleOverlay overlay(console);
+    const eng::Json all = eng::Json::parse(overlay.Submit("help"));
+    EXPECT_NE(std::find(all["commands"].begin(), all["commands"].end(), "run"), all["commands"].end());
+    EXPECT_NE(std::find(all["commands"].begin(), all["commands"].end(), "help"), all["commands"].end());
+    EXPECT_EQ(all["classes"], eng::Json::parse(R"(["Demo"])"));
+    EXPECT_EQ(eng::Json::parse(overlay.Submit("help Demo"))["operations"], eng::Json::parse(R"(["Twice"])"));
+    EXPECT_EQ(overlay.Submit("help Nobody").rfind("error: ", 0), 0u);
+    for (int i = 0; i < 20; ++i) overlay.Submit("Demo.Twice " + std::to_string(i));
+    overlay.Scroll(5);
+    EXPECT_EQ(overlay.scrolled(), 5u);
+    overlay.Scroll(-100);
+    EXPECT_EQ(overlay.scrolled(), 0u);
+    overlay.Scroll(1000);
+    EXPECT_EQ(overlay.scrolled(), overlay.lines().size() - 1);
+    overlay.Submit("time");  // a new line brings the view back to the newest
+    EXPECT_EQ(overlay.scrolled(), 0u);
 }
