@@ -23,7 +23,7 @@ public:
     /// The player's interface size (1: as laid out) for every screen canvas. Above 1 a canvas grows only as
     /// far as it keeps minimumUnits, so the screens laid out for the reference still fit.
     static inline float uiScale = 1;
-    static inline Vec2 minimumUnits{1000, 1640};
+    static inline Vec2 minimumUnits{1040, 1760};
 
     /// Canvas units to pixels for the current screen.
     float scaleFactor() const;
