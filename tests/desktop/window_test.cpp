@@ -180,3 +180,59 @@ TEST(Window, SettingsKeepTheWindowSizeAndF11FillsTheScreen) {
     EXPECT_EQ(j["window"]["mode"], "borderless");
     EXPECT_EQ(j["volume"], 1.0);
 }
+
+// The settings screen with keys only: pause, down to Settings, the keyboard page, a new key for moving up,
+// back out with Esc, and the hero walks with that key. The developers' console stays shut for a player.
+TEST(Window, KeysAloneRebindMovingUpOnTheSettingsScreen) {
+    std::string xvfb = Which("Xvfb"), xdotool = Which("xdotool");
+    if (xvfb.empty() || xdotool.empty())
+        GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup --test-tools)";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Start(xvfb));
+    TempDir dir;
+    auto env = GameEnv(display, dir);
+    const fs::path settings = dir.path / "config/drovask/settings.json";
+    const fs::path shot = dir.path / "settings.png";
+    Process game({DROVASK_BINARY, "--data-dir", (dir.path / "data").string(), "--software", "--frames", "960",
+                  "--capture", shot.string()},
+                 env);
+    eng::Json first = NextReport(game, 20);
+    ASSERT_TRUE(first.is_object()) << "no first frame";
+    if (!IsLevel(first.value("scene", std::string())))
+        GTEST_SKIP() << "the start-up flow led to '" << first.value("scene", std::string())
+                     << "', not a level";
+    const float z0 = first["player"][2].get<float>();
+    Process search({xdotool, "search", "--sync", "--name", "^Drovask$"}, env);
+    std::string wid;
+    ASSERT_TRUE(search.ReadLine(wid, 10)) << "the window did not appear";
+    testproc::Run({xdotool, "windowfocus", "--sync", wid}, env, 5);
+    auto keys = [&](std::initializer_list<const char*> names, double pause) {
+        for (const char* k : names) {
+            testproc::Run({xdotool, "key", "--window", wid, k}, env, 5);
+            Sleep(pause);
+        }
+    };
+    keys({"grave"}, 0.3);  // the console key does nothing for a player
+    // Pause; the first Down shows the focus on Resume, then Sound, then Settings.
+    keys({"Escape"}, 0.8);
+    keys({"Down", "Down", "Down", "Return"}, 0.25);
+    Sleep(0.8);  // the screen opens
+    // The focus starts on the page's tab: Right to the keyboard page, Down to moving up's first key.
+    keys({"Right", "Return", "Down", "Return"}, 0.3);
+    keys({"i"}, 0.4);       // the key the cell waits for
+    keys({"Escape"}, 0.8);  // the settings close
+    keys({"Escape"}, 0.8);  // the pause resumes
+    testproc::Run({xdotool, "keydown", "--window", wid, "i"}, env, 5);
+    Sleep(1.2);
+    testproc::Run({xdotool, "keyup", "--window", wid, "i"}, env, 5);
+
+    eng::Json last = NextReport(game, 60);
+    ASSERT_TRUE(last.is_object() && last.contains("player")) << "no report at the end";
+    EXPECT_EQ(game.Wait(20), 0);
+    EXPECT_FALSE(last.value("console", true)) << "the console opened for a player";
+    EXPECT_TRUE(ButtonAt(last, "PauseButton")) << "still paused: " << last["buttons"].dump();
+    std::ifstream f(settings);
+    eng::Json j = eng::Json::parse(f);
+    EXPECT_EQ(j["move"]["up"], eng::Json::parse(R"(["I", "Up"])")) << j.dump();
+    EXPECT_GT(last["player"][2].get<float>() - z0, 1.0f) << "I did not walk the hero forward";
+}
