@@ -411,8 +411,12 @@ void UiPainter::DrawText(const TextSpec& t, const Frame& f, const Context& ctx, 
     int px = static_cast<int>(std::lround(t.fontSize * scale));
     int wrap = static_cast<int>(std::lround(r.width * scale));
     if (px < 4) return;
-    if (t.autoSize) {
-        int lo = std::max(4, static_cast<int>(std::lround(t.minFontSize * scale)));
+    // A text never spills out of its box on the screen: one sized for a short string shrinks for a long
+    // one (a big number, a long name) as an auto-sized one does, down to what can still be read.
+    const bool fit = t.autoSize || ctx.textScale > 0;
+    if (fit) {
+        const float floor = t.autoSize ? t.minFontSize : std::min(t.minFontSize, t.fontSize * 0.4f);
+        int lo = std::max(4, static_cast<int>(std::lround(floor * scale)));
         int hi = px;
         int height = static_cast<int>(std::lround(r.height * scale));
         auto fits = [&](int size) {

@@ -160,3 +160,17 @@ TEST_F(UiDraw, RadialFillsStayInsideTheirImage) {
         f.engine->Frame(1.0 / 60);
     }
 }
+
+// A long number in a box made for a short one shrinks inside it instead of running over its neighbours.
+TEST_F(UiDraw, ALongTextShrinksIntoItsBox) {
+    auto& go = f.Widget("Count", *f.canvas);
+    UiFixture::Place(go, {0.5f, 0.5f}, {0, -700}, {240, 80});
+    f.AddText(go, "1234567890123", 70, eng::Color::White()).bold = true;
+    f.engine->Frame(1.0 / 60);
+    Picture p(RenderOffscreen(f.engine->scene(), 540, 960));
+    const SDL_FRect box = UiPainter::WindowRect(*go.GetComponent<eng::RectTransform>(), 960);
+    EXPECT_GT(LightPixels(p, box), 40);
+    const float margin = 4;
+    EXPECT_EQ(LightPixels(p, {box.x - 120, box.y, 120 - margin, box.h}), 0) << "spills to the left";
+    EXPECT_EQ(LightPixels(p, {box.x + box.w + margin, box.y, 120, box.h}), 0) << "spills to the right";
+}

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/settings/GameSettings.h"
 #include "engine/ui/Slider.h"
+#include "ui/settings/QuitConfirm.h"
 #include "ui/settings/SettingsScreen.h"
 
 namespace {
@@ -141,4 +142,20 @@ TEST_F(SettingsScreenTest, APadButtonWaitsForAPadButton) {
     EXPECT_FALSE(s.waiting());
     EXPECT_EQ(Cell(pause), "Y");
     EXPECT_EQ(OnDisk()["actions"]["pause"]["buttons"], eng::Json::parse(R"(["Y"])"));
+}
+
+// Quitting to the desktop asks first; staying is the first focus and closes the question.
+TEST_F(SettingsScreenTest, QuittingAsksAndStayingKeepsTheGame) {
+    eng::Transform& hud = engine.scene().Find("MenuCanvas")->transform();
+    QuitConfirm::Open(hud);
+    Run(0.6);
+    EXPECT_TRUE(Widget("MenuCanvas/QuitConfirm/stayButton")->GetComponent<eng::Button>()->firstFocus);
+    ASSERT_TRUE(Tap("MenuCanvas/QuitConfirm/stayButton"));
+    Run(0.6);
+    EXPECT_EQ(Find<QuitConfirm>(), nullptr);
+    EXPECT_FALSE(engine.quitRequested());
+    QuitConfirm::Open(hud);
+    Run(0.6);
+    ASSERT_TRUE(Tap("MenuCanvas/QuitConfirm/quitButton"));
+    EXPECT_TRUE(engine.quitRequested());
 }
