@@ -3,15 +3,35 @@
 #include <map>
 #include <memory>
 
+#include "battle/AimingLine.h"
 #include "battle/BattleTemplates.h"
 #include "battle/Enemy.h"
 #include "battle/KyHealthBar.h"
 #include "content/EnemyKinds.h"
 #include "content/JsonFields.h"
+#include "enemies/AcidBullet.h"
+#include "enemies/AcidZone.h"
+#include "enemies/AutomatorShot.h"
+#include "enemies/BossJuk.h"
+#include "enemies/DoctorShooter.h"
 #include "enemies/EnemyControl.h"
+#include "enemies/FarmerShot.h"
+#include "enemies/FatBossZM.h"
+#include "enemies/FirethrowerAttack.h"
+#include "enemies/GrenadeThrower.h"
+#include "enemies/Hook.h"
 #include "enemies/MeleeAttacker.h"
+#include "enemies/MoltovaBullet.h"
 #include "enemies/RandomizeEnemySkin.h"
+#include "enemies/RocketBullet.h"
+#include "enemies/RocketShooter.h"
+#include "enemies/SheriffShot.h"
+#include "enemies/SniperShot.h"
+#include "enemies/SpawnerBullet.h"
+#include "enemies/TntBullet.h"
+#include "enemies/ZombieHealer.h"
 #include "enemies/ZombieMeele.h"
+#include "enemies/ZombieSpawner.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/CircleCollider.h"
@@ -22,8 +42,11 @@
 
 namespace {
 
+using EnemyTemplates::kEnemyLayer;
+using EnemyTemplates::kProjectileLayer;
+
 // Sounds sit on the zombie's own object: a battle holds hundreds of zombies, and every child object is
-// walked in every frame stage.
+// walked in every frame stage. For the same reason the attackers add at most one child (their muzzle).
 eng::AudioSource* Sound(eng::GameObject& root, const std::string& clip) {
     if (clip.empty()) return nullptr;
     auto& src = root.AddComponent<eng::AudioSource>();
@@ -32,10 +55,132 @@ eng::AudioSource* Sound(eng::GameObject& root, const std::string& clip) {
     return &src;
 }
 
+eng::GameObject& Child(eng::GameObject& parent, const std::string& name, eng::Vec3 local) {
+    eng::GameObject& go = parent.scene().CreateObject(name, &parent.transform());
+    go.transform().localPosition = local;
+    return go;
+}
+
+// A particle effect; `playing` effects run from the start (a component awakes as it is added, so
+// playOnAwake set afterwards would come too late).
+eng::ParticleSystem& Effect(eng::GameObject& go, float duration, bool loop = false, bool playing = false) {
+    auto& fx = go.AddComponent<eng::ParticleSystem>();
+    fx.duration = duration;
+    fx.loop = loop;
+    if (playing) fx.Play();
+    return fx;
+}
+
+ZombieMeele& AddBrain(eng::GameObject& root, const EnemyKind& k) {
+    ZombieMeele* zm = nullptr;
+    if (k.brain == "ZombieHealer") {
+        auto& h = root.AddComponent<ZombieHealer>();
+        eng::GameObject& point = Child(root, "HealBeam", {0, k.height * 0.75f, 0.35f});
+        h.firePoint = &point;
+        h.healChannelParticle = &Effect(point, 1, true);
+        // The beam's far end is placed at the patient each frame.
+        h.healChannelEndPoint = &Child(root, "HealBeamEnd", {});
+        zm = &h;
+    } else if (k.brain == "FatBossZM") {
+        auto& b = root.AddComponent<FatBossZM>();
+        b.hookStartPos = &Child(root, "HookStart", {0.35f, k.height * 0.7f, 0.6f});
+        b.chainLine = &b.hookStartPos->AddComponent<AimingLine>();
+        b.chainLine->color = eng::Color{0.62f, 0.6f, 0.56f, 1};
+        b.chainLine->width = 0.07f;
+        // The hook flies on its own: a body of its own, so its trigger meets walls and the hero apart from
+        // the boss's capsule.
+        eng::GameObject& hook = root.scene().CreateObject("Hook");
+        hook.layer = kProjectileLayer;
+        auto& rb = hook.AddComponent<eng::Rigidbody>();
+        rb.setKinematic(true);
+        rb.setUseGravity(false);
+        hook.AddComponent<eng::CircleCollider>(0.35f, 0.6f).setTrigger(true);
+        hook.AddComponent<Hook>().zm = &b;
+        b.hook = &hook;
+        b.startHookAudioSource = Sound(root, "hook_throw");
+        zm = &b;
+    } else if (k.brain == "BossJuk") {
+        zm = &root.AddComponent<BossJuk>();
+    } else {
+        zm = &root.AddComponent<ZombieMeele>();
+    }
+    k.zombie.ApplyTo(*zm);
+    k.brainTuning.ApplyTo(*zm);
+    return *zm;
+}
+
+void AddAttacker(eng::GameObject& root, const EnemyKind& k, const EnemyAttacker& a) {
+    auto muzzle = [&]() -> eng::GameObject& { return Child(root, "FirePoint", a.firePoint); };
+    const std::string& t = a.type;
+    eng::Component* c = nullptr;
+    if (t == "MeleeAttacker") {
+        auto& melee = root.AddComponent<MeleeAttacker>();
+        melee.meleeAttackAudioSource = Sound(root, k.attackSound);
+        eng::GameObject& hitFx = Child(root, "MeleeHit", {0, k.height * 0.6f, k.radius + 0.3f});
+        melee.melleHitParticle = &Effect(hitFx, 0.25f);
+        c = &melee;
+    } else if (t == "FirethrowerAttack") {
+        auto& fl = root.AddComponent<FirethrowerAttack>();
+        eng::GameObject& nozzle = muzzle();
+        nozzle.name = "PilotFlame";
+        Effect(nozzle, 1, true, true);
+        fl.fireSmall = &nozzle;
+        eng::GameObject& jet = Child(root, "FlameJet", a.firePoint);
+        fl.fireBig = &jet;
+        fl.fire = &Effect(jet, 1, true);
+        c = &fl;
+    } else if (t == "SheriffShot" || t == "AutomatorShot") {
+        FixedShooter& s = t == "SheriffShot" ? static_cast<FixedShooter&>(root.AddComponent<SheriffShot>())
+                                             : root.AddComponent<AutomatorShot>();
+        s.firePoint = &muzzle();
+        s.playerBullet = EnemyTemplates::ForProjectile(a.projectile);
+        c = &s;
+    } else if (t == "GrenadeThrower") {
+        auto& g = root.AddComponent<GrenadeThrower>();
+        g.throwPosition = &muzzle();
+        g.grenadeTemplate = EnemyTemplates::ForProjectile(a.projectile);
+        c = &g;
+    } else if (t == "ZombieSpawner") {
+        auto& s = root.AddComponent<ZombieSpawner>();
+        s.throwPosition = &muzzle();
+        s.bulletSpawnGrenade = EnemyTemplates::ForProjectile(a.projectile);
+        for (const std::string& kind : a.enemiesToSpawn)
+            s.enemiesToSpawn.push_back(EnemyTemplates::ForKind(kind));
+        c = &s;
+    } else {
+        Shooter* s = nullptr;
+        if (t == "SniperShot") {
+            auto& sn = root.AddComponent<SniperShot>();
+            sn.laserLineRenderer = &root.AddComponent<AimingLine>();
+            sn.laserLineRenderer->color = eng::Color{1, 0.15f, 0.1f, 0.85f};
+            sn.laserLineRenderer->width = 0.035f;
+            // Walls, props and the hero stop the laser; zombies and projectiles do not.
+            sn.layerMask = ~((1u << kEnemyLayer) | (1u << kProjectileLayer));
+            s = &sn;
+        } else if (t == "DoctorShooter") {
+            s = &root.AddComponent<DoctorShooter>();
+        } else if (t == "RocketShooter") {
+            s = &root.AddComponent<RocketShooter>();
+        } else if (t == "FarmerShot") {
+            s = &root.AddComponent<FarmerShot>();
+        } else {
+            s = &root.AddComponent<Shooter>();
+        }
+        eng::GameObject& point = muzzle();
+        s->firePoint = &point;
+        s->gunFire = &Effect(point, 0.12f);
+        s->playerBullet = EnemyTemplates::ForProjectile(a.projectile);
+        s->shootAudioSource = Sound(root, k.attackSound);
+        c = s;
+    }
+    a.tuning.ApplyTo(*c);
+}
+
 void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
     eng::Scene& scene = root.scene();
     root.name = k.name;
     root.tag = "Enemy";
+    root.layer = kEnemyLayer;
 
     auto& body = root.AddComponent<eng::Rigidbody>();
     body.setMass(k.mass);
@@ -50,7 +195,7 @@ void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
 
     // The looks: a default head and body, and the alternatives a spawned zombie picks from.
     eng::GameObject& model = scene.CreateObject("Model", &root.transform());
-    model.transform().localScale = {k.scale, k.scale, k.scale};
+    model.transform().localScale = {k.look.scale, k.look.scale, k.look.scale};
     auto part = [&](const std::string& name, bool on) -> eng::GameObject& {
         eng::GameObject& go = scene.CreateObject(name, &model.transform());
         go.SetActive(on);
@@ -61,36 +206,114 @@ void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
 
     auto& enemy = root.AddComponent<Enemy>();
     enemy.maxHealth = k.health;
-    enemy.kyHealthBar = &KyHealthBar::Create(root, {0, k.height * k.scale + 0.35f, 0});
+    enemy.kyHealthBar = &KyHealthBar::Create(root, {0, k.height * k.look.scale + 0.35f, 0});
     eng::GameObject& marker = scene.CreateObject("Selected", &root.transform());
     marker.transform().localScale = {k.radius * 2.6f, 1, k.radius * 2.6f};
     marker.SetActive(false);
     enemy.selectedSprite = &marker;
     eng::GameObject& numbers = scene.CreateObject("DmgTextPosition", &root.transform());
-    numbers.transform().localPosition = {0, k.height * k.scale + 0.6f, 0};
+    numbers.transform().localPosition = {0, k.height * k.look.scale + 0.6f, 0};
     enemy.dmgTextPosition = &numbers;
     enemy.KDamageTextOb = BattleTemplates::DamageNumberTemplate();
     enemy.zombieHitAudioSource = Sound(root, k.hitSound);
 
-    auto& zm = root.AddComponent<ZombieMeele>();
-    k.zombie.ApplyTo(zm);
+    ZombieMeele& zm = AddBrain(root, k);
     zm.zombieDieAudioSource = Sound(root, k.dieSound);
+    if (!k.stinkyAcid.empty()) {
+        eng::GameObject& cloud = Child(root, "StinkyCloud", {0, k.height * 0.5f, 0});
+        Effect(cloud, 1, true, true);
+        cloud.SetActive(false);
+        zm.stinkyCloud = &cloud;
+        zm.stinkyGrenade = EnemyTemplates::ForProjectile(k.stinkyAcid);
+    }
     root.AddComponent<EnemyControl>();
-
-    auto& melee = root.AddComponent<MeleeAttacker>();
-    melee.meeleRadiusAttackCoeff = k.meeleRadiusAttackCoeff;
-    melee.meleeAttackAudioSource = Sound(root, k.attackSound);
-    eng::GameObject& hitFx = scene.CreateObject("MeleeHit", &root.transform());
-    hitFx.transform().localPosition = {0, k.height * 0.6f, k.radius + 0.3f};
-    auto& hitParticle = hitFx.AddComponent<eng::ParticleSystem>();
-    hitParticle.duration = 0.25f;
-    melee.melleHitParticle = &hitParticle;
+    for (const EnemyAttacker& a : k.attackers) AddAttacker(root, k, a);
 
     auto& skin = root.AddComponent<RandomizeEnemySkin>();
     skin.defaultHead = &defaultHead;
     skin.defaultBody = &defaultBody;
     for (const std::string& h : k.heads) skin.heads.emplace_back(&part(h, false));
     for (const std::string& b : k.bodies) skin.bodies.emplace_back(&part(b, false));
+}
+
+// ---- projectiles, pools, effects ----
+
+eng::Template MarkerTemplate() {
+    return eng::Template("GrenadeMarker", [](eng::GameObject& root) {
+        root.name = "GrenadeMarker";
+        Effect(root, 1, true, true);
+    });
+}
+
+void BuildShot(eng::GameObject& root, const EnemyProjectile& p) {
+    root.layer = kProjectileLayer;
+    auto& rb = root.AddComponent<eng::Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setContinuous(true);
+    rb.setConstraints(eng::RigidbodyConstraints::FreezeRotation | eng::RigidbodyConstraints::FreezePositionY);
+    root.AddComponent<eng::CircleCollider>(p.radius, 0.3f).setTrigger(true);
+    PlayerBullet* b = nullptr;
+    if (p.type == "AcidBullet") {
+        auto& acid = root.AddComponent<AcidBullet>();
+        acid.acidZoneTemplate = EnemyTemplates::ForPool(p.pool);
+        b = &acid;
+    } else if (p.type == "RocketBullet") {
+        b = &root.AddComponent<RocketBullet>();
+    } else {
+        b = &root.AddComponent<PlayerBullet>();
+    }
+    b->rb = &rb;
+    b->speed = p.speed;
+    b->shooterTag = "Enemy";
+    b->knockBackDistance = 0;
+    p.tuning.ApplyTo(*b);
+    if (auto* rocket = dynamic_cast<RocketBullet*>(b))
+        b->impactEffect = EnemyTemplates::ExplosionTemplate(rocket->explosionRadius);
+    else
+        b->impactEffect = BattleTemplates::ImpactTemplate();
+    if (!p.sound.empty()) Sound(root, p.sound)->playOnAwake = true;
+    eng::Destroy(root, p.lifetime);
+}
+
+void BuildThrown(eng::GameObject& root, const EnemyProjectile& p, const EnemyKinds& kinds) {
+    root.layer = kProjectileLayer;
+    auto& rb = root.AddComponent<eng::Rigidbody>();
+    rb.setUseGravity(true);
+    root.AddComponent<eng::CircleCollider>(p.radius, p.radius * 2).setTrigger(true);
+    GrenadeBullet* g = nullptr;
+    if (p.type == "MoltovaBullet") {
+        auto& m = root.AddComponent<MoltovaBullet>();
+        m.acidZoneTemplate = EnemyTemplates::ForPool(p.pool);
+        const EnemyPool* pool = kinds.FindPool(p.pool);
+        m.markerRadius = p.blastRadius * (pool ? pool->defaultTemplateRadius : 1.2f);
+        g = &m;
+    } else if (p.type == "TntBullet") {
+        auto& t = root.AddComponent<TntBullet>();
+        t.dropDustTemplate = EnemyTemplates::StompDustTemplate();
+        t.rb = &rb;
+        g = &t;
+    } else if (p.type == "SpawnerBullet") {
+        auto& s = root.AddComponent<SpawnerBullet>();
+        s.markerRadius = 1;
+        g = &s;
+    } else {
+        g = &root.AddComponent<GrenadeBullet>();
+    }
+    p.tuning.ApplyTo(*g);
+    g->explosionTemplate = EnemyTemplates::ExplosionTemplate(p.type == "SpawnerBullet" ? 1.f : p.blastRadius);
+    g->landingMarker = MarkerTemplate();
+    if (!p.sound.empty()) Sound(root, p.sound)->playOnAwake = true;
+    // Whatever happens, a thrown thing does not lie about for ever.
+    eng::Destroy(root, 30.f);
+}
+
+void BuildPool(eng::GameObject& root, const EnemyPool& p) {
+    auto& zone = root.AddComponent<AcidZone>();
+    zone.increasingSize = p.increasingSize;
+    zone.increasingTime = p.increasingTime;
+    zone.defaultTemplateRadius = p.defaultTemplateRadius;
+    Effect(root, 1, true, true);
+    zone.fireParticles = &Effect(Child(root, "Bubbles", {}), 1, true, true);
 }
 
 }  // namespace
@@ -110,22 +333,57 @@ const eng::Template& ForKind(const std::string& kind) {
     return cache.emplace(kind, Make(*k)).first->second;
 }
 
+const eng::Template& ForProjectile(const std::string& name) {
+    static std::map<std::string, eng::Template> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    const EnemyKinds& kinds = EnemyKinds::Default();
+    const EnemyProjectile* p = kinds.FindProjectile(name);
+    if (!p) throw ContentError("enemies.json: projectiles: no projectile '" + name + "'");
+    auto shared = std::make_shared<const EnemyProjectile>(*p);
+    eng::Template t(p->look.key, [shared, &kinds](eng::GameObject& root) {
+        root.name = shared->look.key;
+        if (shared->Thrown())
+            BuildThrown(root, *shared, kinds);
+        else
+            BuildShot(root, *shared);
+    });
+    return cache.emplace(name, std::move(t)).first->second;
+}
+
+const eng::Template& ForPool(const std::string& name) {
+    static std::map<std::string, eng::Template> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    const EnemyPool* p = EnemyKinds::Default().FindPool(name);
+    if (!p) throw ContentError("enemies.json: pools: no pool '" + name + "'");
+    auto shared = std::make_shared<const EnemyPool>(*p);
+    eng::Template t(p->look.key, [shared](eng::GameObject& root) {
+        root.name = shared->look.key;
+        BuildPool(root, *shared);
+    });
+    return cache.emplace(name, std::move(t)).first->second;
+}
+
 eng::Template PortalTemplate() {
     return eng::Template("Portal", [](eng::GameObject& root) {
         root.name = "Portal";
         root.transform().localScale = {1.6f, 1, 1.6f};
-        auto& fx = root.AddComponent<eng::ParticleSystem>();
-        fx.loop = true;
-        fx.playOnAwake = true;
+        Effect(root, 1, true, true);
     });
 }
 
 eng::Template StompDustTemplate() {
     return eng::Template("StompDust", [](eng::GameObject& root) {
         root.name = "StompDust";
-        auto& fx = root.AddComponent<eng::ParticleSystem>();
-        fx.duration = 0.6f;
-        fx.playOnAwake = true;
+        Effect(root, 0.6f, false, true);
+        eng::Destroy(root, 1.f);
+    });
+}
+
+eng::Template ExplosionTemplate(float radius) {
+    return eng::Template("Explosion", [radius](eng::GameObject& root) {
+        root.name = "Explosion";
+        root.transform().localScale = {radius, radius, radius};
+        Effect(root, 0.6f, false, true);
         eng::Destroy(root, 1.f);
     });
 }
