@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Storage.h"
+#include "engine/base/ExitCode.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Storage.h"
 
 struct AppOptions {
     std::string dataDir;             ///< empty: the default data directory
@@ -18,14 +19,6 @@ struct AppOptions {
     /// Play on a throw-away copy of the stored save and settings-free data (a single-level run): nothing
     /// the game writes reaches the data directory.
     bool scratchCopy = false;
-};
-
-/// Exit codes shared by every command.
-enum ExitCode : int {
-    kExitOk = 0,
-    kExitFailure = 1,
-    kExitUsage = 2,
-    kExitStorage = 3,
 };
 
 class App {

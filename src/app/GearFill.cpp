@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/ItemDatabase.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "progression/Item.h"
 #include "progression/PlayerStats.h"
 

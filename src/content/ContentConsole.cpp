@@ -5,8 +5,8 @@
 #include "content/EnemyKinds.h"
 #include "content/EnemyTemplates.h"
 #include "content/JsonFields.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
 
 void RegisterContentConsole(eng::Console& c) {
     c.Static("Spawner").Op("Spawn", [](const std::string& name, std::vector<float> pos) {

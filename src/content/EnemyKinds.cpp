@@ -19,8 +19,8 @@
 #include "enemies/ZombieHealer.h"
 #include "enemies/ZombieMeele.h"
 #include "enemies/ZombieSpawner.h"
-#include "engine/NavMesh.h"
-#include "engine/Paths.h"
+#include "engine/base/Paths.h"
+#include "engine/nav/NavMesh.h"
 
 namespace {
 
@@ -242,13 +242,16 @@ const char* const kProjectiles[] = {"PlayerBullet",  "AcidBullet", "RocketBullet
 
 EnemyLook ParseLook(const JsonFields& look, const std::string& defaultKey) {
     EnemyLook l;
-    l.key = look.String("shape", defaultKey);
-    std::string hex = look.String("color", "#ffffff");
-    if (hex.size() != 7 || hex[0] != '#' ||
-        hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-        look.Fail("color", "expected a colour like \"#7a9a4a\"");
-    l.color = eng::Color::FromHex(hex.c_str());
+    l.key = look.String("key", defaultKey);
+    if (look.Has("color")) {
+        std::string hex = look.String("color");
+        if (hex.size() != 7 || hex[0] != '#' ||
+            hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+            look.Fail("color", "expected a colour like \"#7a9a4a\"");
+        l.color = eng::Color::FromHex(hex.c_str());
+    }
     l.scale = look.Positive("scale", 1.f);
+    l.held = look.String("held", "");
     look.RejectUnknown();
     return l;
 }

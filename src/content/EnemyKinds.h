@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/AnimatorController.h"
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
 
 class ZombieMeele;
 namespace eng {
@@ -50,12 +50,16 @@ struct EnemyAttacker {
     eng::Vec3 firePoint{0, 1.3f, 0.6f};
 };
 
-/// How a kind, projectile or pool is drawn.
+/// How a kind, projectile or pool is drawn: its entry of content/render/looks.json.
 struct EnemyLook {
-    /// The look's name in the drawing data.
+    /// The look's key (the kind's, projectile's or pool's own name unless the file names another).
     std::string key;
-    eng::Color color = eng::Color::White();
+    /// The main colour; clear: the look's own.
+    eng::Color color = eng::Color::Clear();
+    /// Size against the look's own (a kind's figure against a man's).
     float scale = 1;
+    /// What a kind's figure holds ("pistol", "rocket", "bottle", ...); empty for bare hands.
+    std::string held;
 };
 
 struct EnemyKind {

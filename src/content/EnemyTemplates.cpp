@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 
-#include "battle/AimingLine.h"
 #include "battle/BattleTemplates.h"
 #include "battle/Enemy.h"
 #include "battle/KyHealthBar.h"
@@ -11,6 +10,7 @@
 #include "content/JsonFields.h"
 #include "enemies/AcidBullet.h"
 #include "enemies/AcidZone.h"
+#include "enemies/AttackTelegraph.h"
 #include "enemies/AutomatorShot.h"
 #include "enemies/BossJuk.h"
 #include "enemies/DoctorShooter.h"
@@ -32,13 +32,15 @@
 #include "enemies/ZombieHealer.h"
 #include "enemies/ZombieMeele.h"
 #include "enemies/ZombieSpawner.h"
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Rigidbody.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/visual/LineRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Visual.h"
 
 namespace {
 
@@ -63,8 +65,10 @@ eng::GameObject& Child(eng::GameObject& parent, const std::string& name, eng::Ve
 
 // A particle effect; `playing` effects run from the start (a component awakes as it is added, so
 // playOnAwake set afterwards would come too late).
-eng::ParticleSystem& Effect(eng::GameObject& go, float duration, bool loop = false, bool playing = false) {
+eng::ParticleSystem& Effect(eng::GameObject& go, const char* look, float duration, bool loop = false,
+                            bool playing = false) {
     auto& fx = go.AddComponent<eng::ParticleSystem>();
+    fx.look = look;
     fx.duration = duration;
     fx.loop = loop;
     if (playing) fx.Play();
@@ -77,16 +81,22 @@ ZombieMeele& AddBrain(eng::GameObject& root, const EnemyKind& k) {
         auto& h = root.AddComponent<ZombieHealer>();
         eng::GameObject& point = Child(root, "HealBeam", {0, k.height * 0.75f, 0.35f});
         h.firePoint = &point;
-        h.healChannelParticle = &Effect(point, 1, true);
-        // The beam's far end is placed at the patient each frame.
-        h.healChannelEndPoint = &Child(root, "HealBeamEnd", {});
+        h.healBeam = &point.AddComponent<eng::LineRenderer>();
+        h.healBeam->color = {0.45f, 1, 0.55f, 0.8f};
+        h.healBeam->width = 0.08f;
+        h.healBeam->setEnabled(false);
+        // The beam's far end is placed at the patient each frame; the sparkles show there.
+        eng::GameObject& end = Child(root, "HealBeamEnd", {});
+        h.healChannelEndPoint = &end;
+        h.healChannelParticle = &Effect(end, "heal", 1, true);
         zm = &h;
     } else if (k.brain == "FatBossZM") {
         auto& b = root.AddComponent<FatBossZM>();
         b.hookStartPos = &Child(root, "HookStart", {0.35f, k.height * 0.7f, 0.6f});
-        b.chainLine = &b.hookStartPos->AddComponent<AimingLine>();
+        b.chainLine = &b.hookStartPos->AddComponent<eng::LineRenderer>();
         b.chainLine->color = eng::Color{0.62f, 0.6f, 0.56f, 1};
         b.chainLine->width = 0.07f;
+        b.chainLine->setEnabled(false);
         // The hook flies on its own: a body of its own, so its trigger meets walls and the hero apart from
         // the boss's capsule.
         eng::GameObject& hook = root.scene().CreateObject("Hook");
@@ -96,6 +106,7 @@ ZombieMeele& AddBrain(eng::GameObject& root, const EnemyKind& k) {
         rb.setUseGravity(false);
         hook.AddComponent<eng::CircleCollider>(0.35f, 0.6f).setTrigger(true);
         hook.AddComponent<Hook>().zm = &b;
+        hook.AddComponent<eng::Visual>("hook");
         b.hook = &hook;
         b.startHookAudioSource = Sound(root, "hook_throw");
         zm = &b;
@@ -117,17 +128,17 @@ void AddAttacker(eng::GameObject& root, const EnemyKind& k, const EnemyAttacker&
         auto& melee = root.AddComponent<MeleeAttacker>();
         melee.meleeAttackAudioSource = Sound(root, k.attackSound);
         eng::GameObject& hitFx = Child(root, "MeleeHit", {0, k.height * 0.6f, k.radius + 0.3f});
-        melee.melleHitParticle = &Effect(hitFx, 0.25f);
+        melee.melleHitParticle = &Effect(hitFx, "splash", 0.25f);
         c = &melee;
     } else if (t == "FirethrowerAttack") {
         auto& fl = root.AddComponent<FirethrowerAttack>();
         eng::GameObject& nozzle = muzzle();
         nozzle.name = "PilotFlame";
-        Effect(nozzle, 1, true, true);
+        Effect(nozzle, "pilot_flame", 1, true, true);
         fl.fireSmall = &nozzle;
         eng::GameObject& jet = Child(root, "FlameJet", a.firePoint);
         fl.fireBig = &jet;
-        fl.fire = &Effect(jet, 1, true);
+        fl.fire = &Effect(jet, "flame_jet", 1, true);
         c = &fl;
     } else if (t == "SheriffShot" || t == "AutomatorShot") {
         FixedShooter& s = t == "SheriffShot" ? static_cast<FixedShooter&>(root.AddComponent<SheriffShot>())
@@ -151,9 +162,10 @@ void AddAttacker(eng::GameObject& root, const EnemyKind& k, const EnemyAttacker&
         Shooter* s = nullptr;
         if (t == "SniperShot") {
             auto& sn = root.AddComponent<SniperShot>();
-            sn.laserLineRenderer = &root.AddComponent<AimingLine>();
+            sn.laserLineRenderer = &root.AddComponent<eng::LineRenderer>();
             sn.laserLineRenderer->color = eng::Color{1, 0.15f, 0.1f, 0.85f};
             sn.laserLineRenderer->width = 0.035f;
+            sn.laserLineRenderer->setEnabled(false);
             // Walls, props and the hero stop the laser; zombies and projectiles do not.
             sn.layerMask = ~((1u << kEnemyLayer) | (1u << kProjectileLayer));
             s = &sn;
@@ -168,12 +180,20 @@ void AddAttacker(eng::GameObject& root, const EnemyKind& k, const EnemyAttacker&
         }
         eng::GameObject& point = muzzle();
         s->firePoint = &point;
-        s->gunFire = &Effect(point, 0.12f);
+        s->gunFire = &Effect(point, "flash", 0.12f);
         s->playerBullet = EnemyTemplates::ForProjectile(a.projectile);
         s->shootAudioSource = Sound(root, k.attackSound);
         c = s;
     }
     a.tuning.ApplyTo(*c);
+}
+
+// Whether a kind's clips raise Telegraph or aim (StartScope): it then shows its tell.
+bool Telegraphs(const eng::AnimatorController& c) {
+    for (const auto& st : c.states)
+        for (const auto& e : st.clip.events)
+            if (e.function == "Telegraph" || e.function == "StartScope") return true;
+    return false;
 }
 
 void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
@@ -192,6 +212,12 @@ void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
     agent.setRadius(k.radius);
     agent.setHeight(k.height);
     root.AddComponent<eng::Animator>(k.animator);
+    // The look of its kind (content/render/looks.json), in the kind's own colour and size.
+    auto& look = root.AddComponent<eng::Visual>(k.look.key);
+    look.tint = k.look.color;
+    look.scale = k.look.scale;
+    look.held = k.look.held;
+    look.fallSeconds = BattleTemplates::FallSeconds(*k.animator);
 
     // The looks: a default head and body, and the alternatives a spawned zombie picks from.
     eng::GameObject& model = scene.CreateObject("Model", &root.transform());
@@ -209,6 +235,7 @@ void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
     enemy.kyHealthBar = &KyHealthBar::Create(root, {0, k.height * k.look.scale + 0.35f, 0});
     eng::GameObject& marker = scene.CreateObject("Selected", &root.transform());
     marker.transform().localScale = {k.radius * 2.6f, 1, k.radius * 2.6f};
+    marker.AddComponent<eng::Visual>("target");
     marker.SetActive(false);
     enemy.selectedSprite = &marker;
     eng::GameObject& numbers = scene.CreateObject("DmgTextPosition", &root.transform());
@@ -221,13 +248,18 @@ void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
     zm.zombieDieAudioSource = Sound(root, k.dieSound);
     if (!k.stinkyAcid.empty()) {
         eng::GameObject& cloud = Child(root, "StinkyCloud", {0, k.height * 0.5f, 0});
-        Effect(cloud, 1, true, true);
+        Effect(cloud, "stinky_cloud", 1, true, true);
         cloud.SetActive(false);
         zm.stinkyCloud = &cloud;
         zm.stinkyGrenade = EnemyTemplates::ForProjectile(k.stinkyAcid);
     }
     root.AddComponent<EnemyControl>();
     for (const EnemyAttacker& a : k.attackers) AddAttacker(root, k, a);
+    if (Telegraphs(*k.animator)) {
+        // The glow at the hands while it aims or winds up (its own object: one effect is drawn per object).
+        auto& tell = root.AddComponent<AttackTelegraph>();
+        tell.tell = &Effect(Child(root, "Tell", k.attackers.front().firePoint), "tell", 0.5f);
+    }
 
     auto& skin = root.AddComponent<RandomizeEnemySkin>();
     skin.defaultHead = &defaultHead;
@@ -241,7 +273,7 @@ void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
 eng::Template MarkerTemplate() {
     return eng::Template("GrenadeMarker", [](eng::GameObject& root) {
         root.name = "GrenadeMarker";
-        Effect(root, 1, true, true);
+        root.AddComponent<eng::Visual>("landing_marker");
     });
 }
 
@@ -262,6 +294,9 @@ void BuildShot(eng::GameObject& root, const EnemyProjectile& p) {
     } else {
         b = &root.AddComponent<PlayerBullet>();
     }
+    auto& look = root.AddComponent<eng::Visual>(p.look.key);
+    look.tint = p.look.color;
+    look.glow = 1;
     b->rb = &rb;
     b->speed = p.speed;
     b->shooterTag = "Enemy";
@@ -300,6 +335,9 @@ void BuildThrown(eng::GameObject& root, const EnemyProjectile& p, const EnemyKin
         g = &root.AddComponent<GrenadeBullet>();
     }
     p.tuning.ApplyTo(*g);
+    auto& look = root.AddComponent<eng::Visual>(p.look.key);
+    look.tint = p.look.color;
+    look.scale = p.look.scale;
     g->explosionTemplate = EnemyTemplates::ExplosionTemplate(p.type == "SpawnerBullet" ? 1.f : p.blastRadius);
     g->landingMarker = MarkerTemplate();
     if (!p.sound.empty()) Sound(root, p.sound)->playOnAwake = true;
@@ -308,12 +346,14 @@ void BuildThrown(eng::GameObject& root, const EnemyProjectile& p, const EnemyKin
 }
 
 void BuildPool(eng::GameObject& root, const EnemyPool& p) {
+    auto& look = root.AddComponent<eng::Visual>(p.look.key);
+    look.tint = p.look.color;
     auto& zone = root.AddComponent<AcidZone>();
     zone.increasingSize = p.increasingSize;
     zone.increasingTime = p.increasingTime;
     zone.defaultTemplateRadius = p.defaultTemplateRadius;
-    Effect(root, 1, true, true);
-    zone.fireParticles = &Effect(Child(root, "Bubbles", {}), 1, true, true);
+    zone.fireParticles =
+        &Effect(Child(root, "Bubbles", {}), p.name == "fire_pool" ? "embers" : "bubbles", 1, true, true);
 }
 
 }  // namespace
@@ -367,14 +407,14 @@ eng::Template PortalTemplate() {
     return eng::Template("Portal", [](eng::GameObject& root) {
         root.name = "Portal";
         root.transform().localScale = {1.6f, 1, 1.6f};
-        Effect(root, 1, true, true);
+        Effect(root, "portal", 1, true, true);
     });
 }
 
 eng::Template StompDustTemplate() {
     return eng::Template("StompDust", [](eng::GameObject& root) {
         root.name = "StompDust";
-        Effect(root, 0.6f, false, true);
+        Effect(root, "dust", 0.6f, false, true);
         eng::Destroy(root, 1.f);
     });
 }
@@ -383,7 +423,7 @@ eng::Template ExplosionTemplate(float radius) {
     return eng::Template("Explosion", [radius](eng::GameObject& root) {
         root.name = "Explosion";
         root.transform().localScale = {radius, radius, radius};
-        Effect(root, 0.6f, false, true);
+        Effect(root, "explosion", 0.6f, false, true);
         eng::Destroy(root, 1.f);
     });
 }

@@ -3,7 +3,7 @@
 // (portal, landing dust, explosions, the ground marker of a throw).
 #include <string>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 struct EnemyKind;
 

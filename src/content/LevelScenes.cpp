@@ -1,5 +1,7 @@
 #include "content/LevelScenes.h"
 
+#include <cmath>
+
 #include "battle/BattleTemplates.h"
 #include "battle/CameraFollowPlayer.h"
 #include "battle/Enemy.h"
@@ -18,14 +20,15 @@
 #include "enemies/SmokeZone.h"
 #include "enemies/SoldierBossDirectorAssistant.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Animator.h"
-#include "engine/BoxCollider.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/NavMesh.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Paths.h"
+#include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/base/Paths.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Visual.h"
 #include "ui/battle/BattleCanvas.h"
 #include "ui/battle/BossHealthBar.h"
 
@@ -45,6 +48,7 @@ void AddBox(eng::Scene& scene, const LevelBox& b, const char* tag) {
     go.transform().setLocalEulerAngles({0, b.yaw, 0});
     auto& box = go.AddComponent<eng::BoxCollider>(b.size);
     box.setCenter({0, b.size.y / 2, 0});
+    go.AddComponent<eng::Visual>(std::string(tag) == "Env" ? "env" : "wall");
 }
 
 std::shared_ptr<const eng::AnimatorController> DoorAnimator(const char* file) {
@@ -58,11 +62,24 @@ void AddGate(eng::Scene& scene, const LevelGate& g) {
     gate.transform().setLocalEulerAngles({0, g.yaw, 0});
     auto& box = gate.AddComponent<eng::BoxCollider>(eng::Vec3{g.width, g.height, g.depth});
     box.setCenter({0, g.height / 2, 0});
+    gate.AddComponent<eng::Visual>("gate");
+    // Each door turns about its hinge at the outer edge of the opening; its leaf, a child, is what shows.
+    // The closed turn is set so that the open one is the angle the gate ends its opening on.
     auto door = [&](const char* name, float side, const char* animator) -> eng::GameObject& {
+        const float closed =
+            GateControllerSoviet::OpenYaw(side < 0) + side * GateControllerSoviet::kDoorSwing;
         eng::GameObject& d = scene.CreateObject(name, &gate.transform());
-        d.transform().localPosition = {side * g.width / 4, 0, 0};
-        d.transform().localScale = {g.width / 2, g.height, g.depth / 2};
+        d.transform().localPosition = {side * g.width / 2, 0, 0};
+        d.transform().setLocalEulerAngles({0, closed, 0});
         d.AddComponent<eng::Animator>(DoorAnimator(animator));
+        eng::GameObject& leaf = scene.CreateObject("Leaf", &d.transform());
+        const float toward = (90 - closed) * eng::kDeg2Rad;
+        leaf.transform().localPosition =
+            eng::Vec3{std::sin(toward), 0, std::cos(toward)} * (-side * g.width / 4) +
+            eng::Vec3{0, g.height / 2, 0};
+        leaf.transform().setLocalEulerAngles({0, -closed, 0});
+        leaf.transform().localScale = {g.width / 2, g.height, g.depth / 2};
+        leaf.AddComponent<eng::Visual>("door");
         return d;
     };
     auto& ctl = gate.AddComponent<GateControllerSoviet>();
@@ -73,6 +90,7 @@ void AddGate(eng::Scene& scene, const LevelGate& g) {
         light.transform().localPosition = {side * (g.width / 2 + 0.3f), g.height, 0};
         auto& fx = light.AddComponent<eng::ParticleSystem>();
         fx.loop = true;
+        fx.look = "lights";
         ctl.doorLights.emplace_back(&fx);
     }
 }
@@ -101,9 +119,7 @@ void AddSmokeZone(eng::Scene& scene, const LevelZone& z, const std::vector<eng::
     auto& volume = smoke.AddComponent<eng::BoxCollider>(eng::Vec3{z.size.x, 3, z.size.y});
     volume.setCenter({0, 1.5f, 0});
     volume.setTrigger(true);
-    auto& fx = smoke.AddComponent<eng::ParticleSystem>();
-    fx.loop = true;
-    fx.Play();
+    smoke.AddComponent<eng::Visual>("smoke");
     auto& zone = smoke.AddComponent<SmokeZone>();
     for (size_t i = 0; i < enemies.size() && i < 4; ++i) {
         eng::GameObject& flies = scene.CreateObject("Flies");
@@ -111,6 +127,7 @@ void AddSmokeZone(eng::Scene& scene, const LevelZone& z, const std::vector<eng::
         flies.transform().localPosition = {p.x, 2.2f, p.z};
         auto& swarm = flies.AddComponent<eng::ParticleSystem>();
         swarm.loop = true;
+        swarm.look = "flies";
         swarm.Play();
         zone.flayerParticles.emplace_back(&swarm);
     }
@@ -135,6 +152,7 @@ void BuildLevelScene(eng::Scene& scene, const LevelData& l) {
     floor.tag = "Floor";
     floor.transform().localPosition = Ground((l.floorMin + l.floorMax) / 2);
     floor.transform().localScale = {size.x, 1, size.y};
+    floor.AddComponent<eng::Visual>("floor");
 
     for (const LevelBox& w : l.walls) AddBox(scene, w, "Wall");
     for (const LevelBox& p : l.props) AddBox(scene, p, "Env");

@@ -1,9 +1,9 @@
 #include "enemies/AcidZone.h"
 
 #include "enemies/AreaDamage.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 void AcidZone::Configure(float koeffRadius, float duration, float tick, float damage) {
     zoneKoeffRadius = koeffRadius;

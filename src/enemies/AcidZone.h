@@ -3,10 +3,10 @@
 // every tickTime seconds (area damage; zombies walk through unharmed), and after zoneDuration it fades and
 // goes. A growing pool widens from its radius to 0.825 x increasingSize times it over increasingTime; its
 // picture always has the radius that hurts (scale = radius / defaultTemplateRadius).
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Tween.h"
+#include "engine/visual/ParticleSystem.h"
 
 class AcidZone : public eng::Component {
 public:

@@ -1,7 +1,7 @@
 #include "enemies/AimedShooter.h"
 
 #include "enemies/ZombieMeele.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 void AimedShooter::Start() {
     Shooter::Start();

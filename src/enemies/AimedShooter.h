@@ -2,7 +2,7 @@
 // The aiming rule of the doctor and rocket zombies: StartScope begins a pause of scopeTime (0.1 s less,
 // so the after-scope clip's muzzle moment meets the shot), after which the zombie shoots once.
 #include "enemies/Shooter.h"
-#include "engine/Animator.h"
+#include "engine/anim/Animator.h"
 
 class AimedShooter : public Shooter {
 public:

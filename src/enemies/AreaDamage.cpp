@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "battle/PlayerControls.h"
-#include "engine/Collider.h"
-#include "engine/GameObject.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 int HitHeroesInRadius(eng::Vec3 center, float radius, float damage, const std::string& damageType) {
     std::vector<PlayerControls*> hit;

@@ -3,7 +3,7 @@
 // damage once.
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 /// Hits each living hero touching the ball; returns how many were hit.
 int HitHeroesInRadius(eng::Vec3 center, float radius, float damage, const std::string& damageType);

@@ -6,9 +6,9 @@
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
 #include "enemies/GrenadeThrower.h"
-#include "engine/Animator.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 void BossJuk::Awake() {
     ZombieMeele::Awake();

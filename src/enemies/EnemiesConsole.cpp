@@ -36,12 +36,12 @@
 #include "enemies/ZombieHealer.h"
 #include "enemies/ZombieMeele.h"
 #include "enemies/ZombieSpawner.h"
-#include "engine/Animator.h"
-#include "engine/Camera.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/Rigidbody.h"
+#include "engine/anim/Animator.h"
+#include "engine/console/Console.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -398,7 +398,7 @@ void RegisterShooters(eng::Console& c) {
         .Field("shotAnimationDelay", &SniperShot::shotAnimationDelay)
         .Field("nextFire", &SniperShot::nextFire)
         .Op("laserVisible",
-            [](SniperShot* s) { return Need(s)->laserLineRenderer && s->laserLineRenderer->lineEnabled; })
+            [](SniperShot* s) { return Need(s)->laserLineRenderer && s->laserLineRenderer->enabled(); })
         .Op("laserEnd",
             [](SniperShot* s) {
                 return V3(Need(s)->laserLineRenderer ? s->laserLineRenderer->points[1] : eng::Vec3{});
@@ -489,7 +489,7 @@ void RegisterBosses(eng::Console& c) {
         .Field("startedHookAnimation", &FatBossZM::startedHookAnimation)
         .Field("isPlayerHookked", &FatBossZM::isPlayerHookked)
         .Op("currentHookPosition", [](FatBossZM* b) { return V3(Need(b)->currentHookPosition); })
-        .Op("chainVisible", [](FatBossZM* b) { return Need(b)->chainLine && b->chainLine->lineEnabled; })
+        .Op("chainVisible", [](FatBossZM* b) { return Need(b)->chainLine && b->chainLine->enabled(); })
         .Op("Hook", [](FatBossZM* b) { Need(b)->Hook(); })
         .Op("StopHook", [](FatBossZM* b) { Need(b)->StopHook(); });
 

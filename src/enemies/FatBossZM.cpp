@@ -2,9 +2,9 @@
 
 #include "battle/PlayerControls.h"
 #include "battle/SceneDirector.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 void FatBossZM::Awake() {
     ZombieMeele::Awake();
@@ -14,7 +14,7 @@ void FatBossZM::Awake() {
 void FatBossZM::Start() {
     if (hook) hook->SetActive(false);
     hookMaxDistanceSqr = hookMaxDistance * hookMaxDistance;
-    if (chainLine) chainLine->lineEnabled = false;
+    if (chainLine) chainLine->setEnabled(false);
     ZombieMeele::Start();
     soundStartHookEnabled = startHookAudioSource && !startHookAudioSource->clip.empty();
 }
@@ -113,7 +113,7 @@ void FatBossZM::Hook() {
     if (chainLine) {
         chainLine->SetPosition(0, from);
         chainLine->SetPosition(1, from);
-        chainLine->lineEnabled = true;
+        chainLine->setEnabled(true);
     }
     currentHookPosition = from;
     flyedDistance = 0;
@@ -137,7 +137,7 @@ void FatBossZM::SetHookkedObject(eng::GameObject& hp) {
 
 void FatBossZM::StopHook() {
     isHooking = false;
-    if (chainLine) chainLine->lineEnabled = false;
+    if (chainLine) chainLine->setEnabled(false);
     startedHookAnimation = false;
     SetBool("hooking", false);
     hookIsReversing = false;

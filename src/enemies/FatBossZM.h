@@ -3,11 +3,11 @@
 // hookMaxDistance (every hookCd seconds, the first 1 s after it notices the hero). The hook flies out at
 // hookSpeed, turns back at its reach or on a wall or prop, and if it caught the hero it drags the hero back
 // into the boss's reach. The hook does no damage. The throw's wind-up ends when either side dies.
-#include "battle/AimingLine.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/AudioSource.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Math.h"
+#include "engine/core/GameObject.h"
+#include "engine/visual/LineRenderer.h"
 
 class FatBossZM : public ZombieMeele {
 public:
@@ -19,7 +19,7 @@ public:
     float hookMaxDistance = 10;
     /// Where the chain starts on the boss.
     eng::Ref<eng::GameObject> hookStartPos;
-    eng::Ref<AimingLine> chainLine;
+    eng::Ref<eng::LineRenderer> chainLine;
     /// The hook (its own object, with the Hook component and a trigger).
     eng::Ref<eng::GameObject> hook;
     float nextHookTime = 0;

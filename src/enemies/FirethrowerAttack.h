@@ -1,11 +1,11 @@
 #pragma once
 // The looks of the flame-thrower zombie (its damage is a MeleeAttacker blow with a longer reach): a pilot
 // flame while it walks, a flame jet while the blow lands.
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/ParticleSystem.h"
+#include "engine/base/Event.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/visual/ParticleSystem.h"
 
 class ZombieMeele;
 

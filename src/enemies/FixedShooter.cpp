@@ -3,9 +3,9 @@
 #include "battle/PlayerBullet.h"
 #include "battle/PlayerControls.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Engine.h"
-#include "engine/Random.h"
-#include "engine/Transform.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 
 void FixedShooter::Awake() {
     RegisterOp("fire", [this] { fire(); });

@@ -2,10 +2,10 @@
 // The one fixed shot of the sheriff's pistol and the automator's rifle: at each fire event a bullet towards
 // the hero with a 2 degree spread and a range of 1.15 to 1.25 attack radii; its speed is the template's.
 // No flash or sound of its own: the clip and the bullet carry those.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 class PlayerBullet;
 class ZombieMeele;

@@ -1,10 +1,10 @@
 #include "enemies/GrenadeBullet.h"
 
 #include "enemies/AreaDamage.h"
-#include "engine/Engine.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 void GrenadeBullet::Start() {
     randomRotation = {static_cast<float>(eng::Random::Range(10, 270)),

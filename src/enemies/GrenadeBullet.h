@@ -2,11 +2,11 @@
 // A thrown projectile: it tumbles along the ballistic arc its thrower gave its body and acts when it
 // reaches the floor. The grenade itself explodes there; the fire bottle, the TNT charge and the spawner
 // pod derive from it. While it flies, a marker on the ground shows where it will come down.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 class GrenadeBullet : public eng::Component {
 public:

@@ -4,10 +4,10 @@
 #include "data/Helpers.h"
 #include "enemies/GrenadeBullet.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Engine.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody.h"
-#include "engine/Transform.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 
 void GrenadeThrower::Awake() {
     RegisterOp("fire", [this] { fire(); });

@@ -1,10 +1,10 @@
 #pragma once
 // Throws a grenade-type projectile on a ballistic arc to a random point near the hero, at the throw clip's
 // fire event. The boss that throws fire bottles uses it too.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 class GrenadeBullet;
 class PlayerControls;

@@ -1,8 +1,8 @@
 #include "enemies/Hook.h"
 
 #include "enemies/FatBossZM.h"
-#include "engine/Collider.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 
 void Hook::OnTriggerEnter(eng::Collider& other) {
     FatBossZM* boss = zm.Get();

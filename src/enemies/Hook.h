@@ -1,8 +1,8 @@
 #pragma once
 // The hook of the hook boss: catching the hero turns it back with the hero on it; a wall or prop turns it
 // back empty; anything else it passes.
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class FatBossZM;
 

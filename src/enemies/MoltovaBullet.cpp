@@ -1,8 +1,8 @@
 #include "enemies/MoltovaBullet.h"
 
 #include "enemies/AcidZone.h"
-#include "engine/Engine.h"
-#include "engine/Transform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 
 void MoltovaBullet::Explode() {
     const eng::Vec3 p = transform().position();

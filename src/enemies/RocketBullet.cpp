@@ -1,8 +1,8 @@
 #include "enemies/RocketBullet.h"
 
 #include "enemies/AreaDamage.h"
-#include "engine/Engine.h"
-#include "engine/Transform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 
 void RocketBullet::FloorContactAction() {
     eng::Destroy(gameObject());

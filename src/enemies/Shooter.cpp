@@ -5,10 +5,10 @@
 #include "battle/PlayerBullet.h"
 #include "battle/PlayerControls.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Engine.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/Random.h"
-#include "engine/Transform.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 
 void Shooter::Awake() {
     RegisterOp("fire", [this] { fire(); });

@@ -5,12 +5,12 @@
 // The sniper, doctor, rocket and farmer zombies derive from it.
 #include <string>
 
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/visual/ParticleSystem.h"
 
 class PlayerBullet;
 class ZombieMeele;

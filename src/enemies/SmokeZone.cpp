@@ -1,9 +1,9 @@
 #include "enemies/SmokeZone.h"
 
 #include "battle/SceneDirector.h"
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 
 void SmokeZone::Start() {
     sceneDirector = SceneDirector::Instance;

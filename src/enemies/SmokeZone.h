@@ -4,9 +4,9 @@
 // begins by itself.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/ParticleSystem.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/visual/ParticleSystem.h"
 
 class SceneDirector;
 

@@ -2,14 +2,14 @@
 
 #include "battle/PlayerControls.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 
 void SniperShot::Start() {
     Shooter::Start();
     characterAnimator = GetComponent<eng::Animator>();
-    if (laserLineRenderer) laserLineRenderer->lineEnabled = false;
+    if (laserLineRenderer) laserLineRenderer->setEnabled(false);
 }
 
 void SniperShot::StartScope() {
@@ -35,11 +35,12 @@ void SniperShot::Update() {
 }
 
 void SniperShot::DrawLaser() {
-    AimingLine* line = laserLineRenderer.Get();
+    eng::LineRenderer* line = laserLineRenderer.Get();
     if (!line) return;
     PlayerControls* hero = zm->getTarget();
-    line->lineEnabled = zm->isScoping && hero;
-    if (!line->lineEnabled) return;
+    const bool aiming = zm->isScoping && hero;
+    if (line->enabled() != aiming) line->setEnabled(aiming);
+    if (!aiming) return;
     const eng::Vec3 from = firePoint ? firePoint->transform().position() : transform().position();
     eng::Vec3 aim = hero->transform().position();
     aim.y = from.y;

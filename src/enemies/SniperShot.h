@@ -4,9 +4,9 @@
 // shot comes from the aim running out or from the clip's fire event.
 #include <cstdint>
 
-#include "battle/AimingLine.h"
 #include "enemies/Shooter.h"
-#include "engine/Animator.h"
+#include "engine/anim/Animator.h"
+#include "engine/visual/LineRenderer.h"
 
 class SniperShot : public Shooter {
 public:
@@ -14,7 +14,7 @@ public:
     std::uint32_t layerMask = 0xffffffffu;
     /// Seconds of aiming.
     float scopeTime = 1.5f;
-    eng::Ref<AimingLine> laserLineRenderer;
+    eng::Ref<eng::LineRenderer> laserLineRenderer;
     eng::Ref<eng::Animator> characterAnimator;
     /// Seconds the after-scope clip takes to its muzzle moment.
     float shotAnimationDelay = 0.1f;

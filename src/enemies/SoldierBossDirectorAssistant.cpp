@@ -2,8 +2,8 @@
 
 #include "battle/SceneDirector.h"
 #include "battle/Spawner.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/base/Random.h"
+#include "engine/core/Time.h"
 
 void SoldierBossDirectorAssistant::Start() {
     if (!_spawner) _spawner = GetComponent<Spawner>();

@@ -2,8 +2,8 @@
 
 #include "battle/SceneDirector.h"
 #include "battle/Spawner.h"
-#include "engine/Engine.h"
-#include "engine/Transform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 
 void SpawnerBullet::Explode() {
     const eng::Vec3 p = transform().position();

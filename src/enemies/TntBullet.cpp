@@ -1,8 +1,8 @@
 #include "enemies/TntBullet.h"
 
-#include "engine/Random.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/base/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 void TntBullet::Start() {
     GrenadeBullet::Start();

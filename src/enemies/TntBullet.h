@@ -3,7 +3,7 @@
 // explodes as a grenade does. Only the first floor contact lights the fuse: settling on the floor after
 // landing does not start it again.
 #include "enemies/GrenadeBullet.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/Rigidbody.h"
 
 class TntBullet : public GrenadeBullet {
 public:

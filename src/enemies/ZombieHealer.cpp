@@ -3,9 +3,9 @@
 #include "battle/Enemy.h"
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 
 void ZombieHealer::Awake() {
     ZombieMeele::Awake();
@@ -98,4 +98,11 @@ void ZombieHealer::Update() {
 
 void ZombieHealer::LateUpdate() {
     if (healChannelEndPoint) healChannelEndPoint->transform().setPosition(endHealPositionToSetInLate);
+    if (eng::LineRenderer* beam = healBeam.Get()) {
+        if (beam->enabled() != healChanneling) beam->setEnabled(healChanneling);
+        if (healChanneling && firePoint) {
+            beam->SetPosition(0, firePoint->transform().position());
+            beam->SetPosition(1, endHealPositionToSetInLate);
+        }
+    }
 }

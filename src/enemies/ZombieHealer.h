@@ -4,9 +4,10 @@
 // healTimeTick seconds, for at most maxHealTicks ticks or until the patient is full or dead. The next heal
 // can begin timeBetweenHeals after the channel began.
 #include "enemies/ZombieMeele.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/ParticleSystem.h"
+#include "engine/base/Math.h"
+#include "engine/core/GameObject.h"
+#include "engine/visual/LineRenderer.h"
+#include "engine/visual/ParticleSystem.h"
 
 class ZombieHealer : public ZombieMeele {
 public:
@@ -21,6 +22,8 @@ public:
     eng::Ref<eng::GameObject> healChannelEndPoint;
     /// The beam's start on the healer.
     eng::Ref<eng::GameObject> firePoint;
+    /// The beam itself, drawn from firePoint to the far end while the heal channels.
+    eng::Ref<eng::LineRenderer> healBeam;
     /// Metres.
     float healDistance = 10;
     /// Health per tick; scaled at start like enemy health.

@@ -2,11 +2,11 @@
 
 #include "data/Helpers.h"
 #include "enemies/SpawnerBullet.h"
-#include "engine/Engine.h"
-#include "engine/NavMesh.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody.h"
-#include "engine/Transform.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 

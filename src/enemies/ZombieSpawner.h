@@ -4,10 +4,10 @@
 // (shielderSpawnChance percent of the pods); the kind's loader refuses a shorter list.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 class SpawnerBullet;
 

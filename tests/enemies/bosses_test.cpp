@@ -15,9 +15,9 @@
 #include "enemies/SoldierBossDirectorAssistant.h"
 #include "enemies/SpawnerBullet.h"
 #include "enemies/ZombieSpawner.h"
-#include "engine/Animator.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/Transform.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(LevelFixture, HookBouncesOffAWallAndDragsACaughtHeroHome) {
     boss.nextHookTime = 0;
     engine().Frame(1.0 / 60);
     fly();
-    EXPECT_FALSE(boss.chainLine->lineEnabled);
+    EXPECT_FALSE(boss.chainLine->enabled());
     const float fromBoss = (hero().transform().position() - boss.transform().position()).Length();
     EXPECT_LT(fromBoss, 2.5f);
     EXPECT_NEAR(hero().transform().position().y, 0, 0.01f);

@@ -12,9 +12,9 @@
 #include "enemies/SmokeZone.h"
 #include "enemies/SpawnerBullet.h"
 #include "enemies/TntBullet.h"
-#include "engine/Engine.h"
-#include "engine/Rigidbody.h"
-#include "engine/Transform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 

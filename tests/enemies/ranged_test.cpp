@@ -10,7 +10,7 @@
 #include "enemies/FarmerShot.h"
 #include "enemies/SheriffShot.h"
 #include "enemies/SniperShot.h"
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 namespace {
 
@@ -149,19 +149,19 @@ TEST_F(LevelFixture, TheLaserEndsOnTheFirstObstacle) {
         On<SniperShot>(i).nextFire = 1e9f;
     }
     engine().Frame(1.0 / 60);
-    AimingLine& blocked = *On<SniperShot>(0).laserLineRenderer;
-    AimingLine& clear = *On<SniperShot>(1).laserLineRenderer;
-    ASSERT_TRUE(blocked.lineEnabled);
+    eng::LineRenderer& blocked = *On<SniperShot>(0).laserLineRenderer;
+    eng::LineRenderer& clear = *On<SniperShot>(1).laserLineRenderer;
+    ASSERT_TRUE(blocked.enabled());
     EXPECT_NEAR(blocked.points[1].z, 9.5f, 0.05f);  // the near face of the first crate, not the second
     EXPECT_NEAR(blocked.points[1].y, On<SniperShot>(0).firePoint->transform().position().y, 1e-4f);
-    ASSERT_TRUE(clear.lineEnabled);
+    ASSERT_TRUE(clear.enabled());
     const eng::Vec3 heroPos = hero().transform().position();
     EXPECT_LT((eng::Vec3{clear.points[1].x, 0, clear.points[1].z} - heroPos).Length(), 0.6f);  // on the hero
 
     // Shown exactly while aiming.
     Zombie(1).isScoping = false;
     engine().Frame(1.0 / 60);
-    EXPECT_FALSE(clear.lineEnabled);
+    EXPECT_FALSE(clear.enabled());
 }
 
 // The fixed shot keeps its template's speed but carries the zombie's level-scaled damage: a fixed template

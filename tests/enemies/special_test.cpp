@@ -11,8 +11,8 @@
 #include "enemies/GrenadeThrower.h"
 #include "enemies/MeleeAttacker.h"
 #include "enemies/ZombieHealer.h"
-#include "engine/Animator.h"
-#include "engine/ParticleSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/visual/ParticleSystem.h"
 
 TEST_F(LevelFixture, FlameThrowerReachesFurtherAndShowsItsJetOnlyWhileTheBlowLands) {
     Enter(TestLevel(eng::Json::array({Placed("flamer", 0, 15)})));

@@ -2,11 +2,11 @@
 // The boss's health across the top of the battle screen, under the level counter: it can be read from
 // anywhere in the arena, whether or not the boss is on the screen. Hidden until a boss is set and once it
 // has died.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 class Enemy;
 
