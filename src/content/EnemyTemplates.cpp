@@ -352,8 +352,9 @@ void BuildPool(eng::GameObject& root, const EnemyPool& p) {
     zone.increasingSize = p.increasingSize;
     zone.increasingTime = p.increasingTime;
     zone.defaultTemplateRadius = p.defaultTemplateRadius;
-    zone.fireParticles =
-        &Effect(Child(root, "Bubbles", {}), p.name == "fire_pool" ? "embers" : "bubbles", 1, true, true);
+    const bool fire = p.name == "fire_pool";
+    zone.fireParticles = &Effect(Child(root, "Bubbles", {}), fire ? "embers" : "bubbles", 1, true, true);
+    Sound(root, fire ? "flame" : "acid")->playOnAwake = true;
 }
 
 }  // namespace
@@ -424,6 +425,7 @@ eng::Template ExplosionTemplate(float radius) {
         root.name = "Explosion";
         root.transform().localScale = {radius, radius, radius};
         Effect(root, "explosion", 0.6f, false, true);
+        Sound(root, "explosion")->playOnAwake = true;
         eng::Destroy(root, 1.f);
     });
 }
