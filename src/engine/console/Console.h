@@ -123,6 +123,8 @@ private:
     struct Resolver {
         std::type_index type{typeid(void)};
         std::function<std::any(int)> fn;
+        /// Whether the reference names an object at all (of the stored class).
+        std::function<bool(int)> exists;
         /// Resolvers of the same references as other classes of the hierarchy.
         std::map<std::type_index, std::function<std::any(int)>> derived;
     };
@@ -312,6 +314,7 @@ void Console::Reference(const std::string& kind, std::function<std::shared_ptr<T
     Resolver& r = resolvers_[kind];
     r.type = typeid(T);
     r.fn = [fn](int i) { return std::any(fn(i)); };
+    r.exists = [fn](int i) { return fn(i) != nullptr; };
 }
 
 template <class Stored, class As>
@@ -351,6 +354,8 @@ std::optional<std::shared_ptr<T>> Console::TryResolve(const Json& j) {
         throw ConsoleError("bad index in " + s);
     }
     auto p = std::any_cast<std::shared_ptr<T>>((*fn)(index));
+    if (!p && fn != &it->second.fn && it->second.exists(index))
+        throw ConsoleError("the object at " + s + " is of another class");
     if (!p) throw ConsoleError("no object at " + s);
     return p;
 }
