@@ -92,6 +92,7 @@ private:
         for (Transform* ch : transform_.children()) ch->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 
+    /// The scene that owns it.
     Scene* scene_;
     Transform transform_;
     bool activeSelf_ = true;
