@@ -1,5 +1,6 @@
 #pragma once
 // A named, tagged node of a scene that carries components. Owned by its scene; others hold Ref<GameObject>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -28,7 +29,7 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
     bool CompareTag(const std::string& t) const { return tag == t; }
     /// Marked for destruction at the end of this frame.
@@ -38,6 +39,7 @@ public:
     T& AddComponent(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
+        c->hooks_ = HooksOf<T>();
         T& ref = *c;
         Attach(std::move(c));
         return ref;
@@ -83,18 +85,26 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    friend class Transform;
     void Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool wasActive);
+    /// Brings activeInHierarchy_ of this object and its children up to date after a change above them.
+    void RefreshActive();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto* c : GetComponents<T>()) out.push_back(c);
-        for (Transform* ch : transform_.children()) ch->gameObject().CollectInChildren<T>(out, includeInactive);
+        for (Transform* ch : transform_.children())
+            ch->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 
     Scene* scene_;
     Transform transform_;
+    // Creation order across every scene; the scene's object list is in this order.
+    std::uint64_t seq_;
+    std::uint32_t attached_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool dontDestroyOnLoad_ = false;
     std::vector<std::unique_ptr<Component>> components_;
