@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Storage.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Storage.h"
 
 struct AppOptions {
     std::string dataDir;             ///< empty: the default data directory

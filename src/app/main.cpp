@@ -12,10 +12,10 @@
 #include "app/CampaignRunner.h"
 #include "app/ConsoleRunner.h"
 #include "app/HeadlessRunner.h"
-#include "engine/Log.h"
+#include "desktop/GameWindow.h"
+#include "engine/base/Log.h"
 #include "persistence/InitScript.h"
 #include "persistence/SaveCommand.h"
-#include "render/GameWindow.h"
 #include "render/Screenshot.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #pragma once
 // The sniper's aiming line: two points drawn as a line while enabled.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
 
 class AimingLine : public eng::Component {
 public:

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/Json.h"
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
+#include "engine/core/Scene.h"
 
 class PlayerControls;
 class SceneDirector;

@@ -2,13 +2,13 @@
 
 #include "battle/DropTextCanvas.h"
 #include "battle/Toss.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/ParticleSystem.h"
 
 DropBoxDrop::DropBoxDrop() {
     RegisterOp("GoUpAndDissolve", [this] { GoUpAndDissolve(); });

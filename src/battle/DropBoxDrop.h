@@ -3,11 +3,11 @@
 // colour, shows its label and vanishes. The reward itself was granted when the drop was made.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Tween.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tween.h"
 
 namespace eng {
 class ParticleSystem;

@@ -7,11 +7,11 @@
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/AudioSource.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/CircleCollider.h"
 
 float Enemy::ScaledHealth(float base) {
     float healthCoeff = 1, prepend = 1;

@@ -1,7 +1,7 @@
 #include "battle/GateControllerSoviet.h"
 
-#include "engine/BoxCollider.h"
-#include "engine/Collider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "battle/GateController.h"
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/ParticleSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/visual/ParticleSystem.h"
 
 class GateControllerSoviet : public GateController {
 public:

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 
 std::string KDmgSc::NumberText(float v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e9f)

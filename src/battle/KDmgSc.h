@@ -3,9 +3,9 @@
 // is destroyed.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class Text;

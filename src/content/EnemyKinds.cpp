@@ -2,8 +2,8 @@
 
 #include "content/JsonFields.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/NavMesh.h"
-#include "engine/Paths.h"
+#include "engine/base/Paths.h"
+#include "engine/nav/NavMesh.h"
 
 namespace {
 

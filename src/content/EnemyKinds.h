@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/AnimatorController.h"
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
 
 class ZombieMeele;
 

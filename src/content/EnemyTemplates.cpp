@@ -12,13 +12,13 @@
 #include "enemies/MeleeAttacker.h"
 #include "enemies/RandomizeEnemySkin.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Rigidbody.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/visual/ParticleSystem.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "persistence/PersistenceConsole.h"
 
-#include "engine/Console.h"
-#include "engine/DateTime.h"
+#include "engine/base/DateTime.h"
+#include "engine/console/Console.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/DailyRewards.h"
 #include "persistence/InitScript.h"

@@ -1,14 +1,14 @@
 #include "render/ComponentKinds.h"
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
-#include "engine/FloatingJoystick.h"
-#include "engine/Image.h"
-#include "engine/RectMask.h"
-#include "engine/RectTransform.h"
-#include "engine/Selectable.h"
-#include "engine/Text.h"
+#include "engine/input/FloatingJoystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 unsigned KindsOf(const eng::Component& c) {
     // Drawing runs on the main thread only.

@@ -4,7 +4,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 enum ComponentKind : unsigned {
     kKindImage = 1u << 0,

@@ -7,11 +7,11 @@
 #include <cstdio>
 
 #include "app/App.h"
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "engine/UiSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "render/SceneRenderer.h"
 
 namespace {

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
-#include "engine/FloatingJoystick.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectMask.h"
-#include "engine/Selectable.h"
-#include "engine/Text.h"
-#include "engine/UiSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/FloatingJoystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "render/ComponentKinds.h"
 
 using eng::Rect;

@@ -5,8 +5,8 @@
 // canvas-group alphas multiply down the tree, masks clip, and buttons show when they are held or disabled.
 #include <SDL.h>
 
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
+#include "engine/base/Math.h"
+#include "engine/ui/RectTransform.h"
 #include "render/Painter.h"
 #include "render/PictureCache.h"
 #include "render/Projector.h"

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
 #include "render/Painter.h"
 #include "render/Projector.h"
 

@@ -1,9 +1,9 @@
 #include "ui/menu/FreeOfferConfirm.h"
 
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "ui/ScreensSettings.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/PopUpClass.h"

@@ -1,8 +1,8 @@
 #include "ui/menu/GetPremPopup.h"
 
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "progression/PlayerStats.h"
 #include "ui/ScreensSettings.h"
 #include "ui/UiLayout.h"

@@ -1,8 +1,8 @@
 #include "ui/menu/ShopBuyCrystalsForMoney.h"
 
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "ui/ScreensSettings.h"
 #include "ui/menu/FreeOfferConfirm.h"
 #include "ui/menu/GetGemsPopup.h"
