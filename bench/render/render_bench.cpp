@@ -4,7 +4,8 @@
 // the labels' textures already made. The comparison interleaves the two frame by frame so both see the
 // same machine; it also counts texts rasterised per frame once warm (there should be none). Then the
 // whole frame, logic and drawing, with its median and 99th percentile against the 60 Hz budget; and the
-// start of the real program to its first drawn frame, timed from outside under a virtual display.
+// start of the real program to the first frame of the started game, timed from outside under a virtual
+// display, with the program's peak memory.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -299,47 +300,61 @@ struct Display {
 };
 
 // `fresh`: a new player each time (the first start); otherwise the same data directory again and again.
-void StartToFirstFrame(benchmark::State& state, bool fresh) {
+// `software`: the window asked to draw in software, for comparison with the default one.
+void StartToFirstFrame(benchmark::State& state, bool fresh, bool software) {
     static Display display;
     if (display.name.empty()) {
         state.SkipWithError("no display and no Xvfb");
         return;
     }
     testproc::TempDir dir;
-    std::vector<double> ms;
+    std::vector<double> ms, mib;
     int run = 0;
     for (auto _ : state) {
         std::string data = (dir.path / ("data" + std::to_string(fresh ? run : 0))).string();
         ++run;
+        // Frame 1 is the title drawn while the start-up flow runs; frame 2 the first of the started game.
+        std::vector<std::string> args{DROVASK_BINARY, "--data-dir", data, "--frames", "2"};
+        if (software) args.push_back("--software");
         auto t0 = std::chrono::steady_clock::now();
-        testproc::Process game({DROVASK_BINARY, "--data-dir", data, "--frames", "1"},
-                               {{"DISPLAY", display.name},
-                                {"XDG_CONFIG_HOME", (dir.path / "config").string()},
-                                {"XDG_STATE_HOME", (dir.path / "state").string()},
-                                {"SDL_AUDIODRIVER", "dummy"}});
+        testproc::Process game(args, {{"DISPLAY", display.name},
+                                      {"XDG_CONFIG_HOME", (dir.path / "config").string()},
+                                      {"XDG_STATE_HOME", (dir.path / "state").string()},
+                                      {"SDL_AUDIODRIVER", "dummy"}});
         std::string line;
         bool drawn = false;
-        while (!drawn && game.ReadLine(line, 20)) drawn = line.rfind("{\"frame\":1", 0) == 0;
+        while (!drawn && game.ReadLine(line, 20)) drawn = line.rfind("{\"frame\":2,\"started\":true", 0) == 0;
         double elapsed = Ms(std::chrono::steady_clock::now() - t0);
-        game.Wait(20);
+        struct rusage usage {};
+        game.Wait(20, &usage);
         if (!drawn) {
-            state.SkipWithError("the program drew no frame");
+            state.SkipWithError("the program drew no frame of the started game");
             return;
         }
         state.SetIterationTime(elapsed / 1000);
         ms.push_back(elapsed);
+        mib.push_back(static_cast<double>(usage.ru_maxrss) / 1024);
     }
     Percentiles(state, ms, "");
+    std::sort(mib.begin(), mib.end());
+    state.counters["peak_rss_mib"] = mib[mib.size() / 2];
     state.counters["target_ms"] = 250;
 }
 void BM_StartToFirstFrame_NewPlayer(benchmark::State& state) {
-    StartToFirstFrame(state, true);
+    StartToFirstFrame(state, true, false);
 }
 void BM_StartToFirstFrame_ReturningPlayer(benchmark::State& state) {
-    StartToFirstFrame(state, false);
+    StartToFirstFrame(state, false, false);
+}
+void BM_StartToFirstFrame_ReturningPlayer_Software(benchmark::State& state) {
+    StartToFirstFrame(state, false, true);
 }
 BENCHMARK(BM_StartToFirstFrame_NewPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartToFirstFrame_ReturningPlayer)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_StartToFirstFrame_ReturningPlayer_Software)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
