@@ -2,7 +2,9 @@
 // view, 100 bullets in flight and the HUD. Next to it, in the same run, the raw SDL cost of the same
 // shapes and labels: the very geometry calls of one frame replayed straight into SDL_RenderGeometry, with
 // the labels' textures already made. The comparison interleaves the two frame by frame so both see the
-// same machine; it also counts texts rasterised per frame once warm (there should be none). Then the
+// same machine; it also counts texts rasterised per frame once warm (there should be none). The fair
+// yardstick draws the same frame as a careful SDL game would, with plain SDL calls on one thread, against
+// the game with one raster thread. Then the
 // whole frame, logic and drawing, with its median and 99th percentile against the 60 Hz budget; and the
 // start of the real program to the first frame of the started game, timed from outside under a virtual
 // display, with the program's peak memory.
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -114,8 +117,8 @@ struct Target {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
-    void Clear() const {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    void Clear(SDL_Color c = {0, 0, 0, 255}) const {
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
         SDL_RenderClear(renderer);
     }
 };
@@ -200,6 +203,143 @@ void BM_DrawOverRawRatio(benchmark::State& state) {
     state.counters["ratio"] = ours[ours.size() / 2] / raw[raw.size() / 2];
 }
 BENCHMARK(BM_DrawOverRawRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// ---- the fair yardstick: the same frame as a careful SDL game draws it
+
+/// Draws a recorded frame with the plain SDL calls a careful SDL game makes: filled rectangles, circles and
+/// ellipses as one call of row spans each, glows as a cached soft texture, labels and pictures copied from
+/// their cached textures, and only what has no plain call (polygons, rings, lines, turned pictures) as
+/// geometry. One thread: SDL's software renderer.
+class PlainSdl {
+public:
+    explicit PlainSdl(SDL_Renderer* r) : r_(r) {
+        const int n = 64;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float d = std::hypot(static_cast<float>(x) + 0.5f - n / 2.f,
+                                     static_cast<float>(y) + 0.5f - n / 2.f) /
+                          (n / 2.f);
+                float a = d < 1 ? (1 - d) * (1 - d) * (1 + d) : 0;
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                    (static_cast<Uint32>(std::lround(a * 255)) << 24) | 0xffffffu;
+            }
+        glow_ = SDL_CreateTextureFromSurface(r, s);
+        SDL_FreeSurface(s);
+        SDL_SetTextureBlendMode(glow_, SDL_BLENDMODE_BLEND);
+    }
+    ~PlainSdl() { SDL_DestroyTexture(glow_); }
+    PlainSdl(const PlainSdl&) = delete;
+
+    void Draw(const std::vector<PaintBatch>& frame) {
+        for (const PaintBatch& b : frame) {
+            if (b.setsClip) {
+                SDL_RenderSetClipRect(r_, b.clipOn ? &b.clip : nullptr);
+                continue;
+            }
+            switch (b.plain) {
+                case PaintBatch::Plain::None:
+                    SDL_SetRenderDrawBlendMode(r_, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_RenderGeometry(r_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                                       b.indices.data(), static_cast<int>(b.indices.size()));
+                    break;
+                case PaintBatch::Plain::Rect:
+                    Colour(b.color);
+                    SDL_RenderFillRectF(r_, &b.box);
+                    break;
+                case PaintBatch::Plain::Ellipse: {
+                    const float cx = b.box.x, cy = b.box.y, rx = b.box.w, ry = b.box.h;
+                    spans_.clear();
+                    for (float y = std::floor(cy - ry); y < cy + ry; ++y) {
+                        const float dy = (y + 0.5f - cy) / ry;
+                        if (dy * dy >= 1) continue;
+                        const float hw = rx * std::sqrt(1 - dy * dy);
+                        spans_.push_back({cx - hw, y, 2 * hw, 1});
+                    }
+                    Colour(b.color);
+                    SDL_RenderFillRectsF(r_, spans_.data(), static_cast<int>(spans_.size()));
+                    break;
+                }
+                case PaintBatch::Plain::Glow: {
+                    const SDL_FRect to{b.box.x - b.box.w, b.box.y - b.box.h, 2 * b.box.w, 2 * b.box.h};
+                    Copy(glow_, nullptr, to, b.color);
+                    break;
+                }
+                case PaintBatch::Plain::Image: {
+                    int w = 0, h = 0;
+                    SDL_QueryTexture(b.texture, nullptr, nullptr, &w, &h);
+                    const SDL_Rect from{static_cast<int>(std::lround(b.source.x * static_cast<float>(w))),
+                                        static_cast<int>(std::lround(b.source.y * static_cast<float>(h))),
+                                        static_cast<int>(std::lround(b.source.w * static_cast<float>(w))),
+                                        static_cast<int>(std::lround(b.source.h * static_cast<float>(h)))};
+                    Copy(b.texture, &from, b.box, b.color);
+                    break;
+                }
+            }
+        }
+        SDL_RenderSetClipRect(r_, nullptr);
+    }
+
+private:
+    void Colour(SDL_Color c) {
+        SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    }
+    void Copy(SDL_Texture* t, const SDL_Rect* from, const SDL_FRect& to, SDL_Color tint) {
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        SDL_RenderCopyF(r_, t, from, &to);
+        SDL_SetTextureColorMod(t, 255, 255, 255);  // the texture is shared with the game's drawing
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    SDL_Renderer* r_;
+    SDL_Texture* glow_ = nullptr;
+    std::vector<SDL_FRect> spans_;
+};
+
+// The game with one raster thread against the same frame in plain SDL calls on one thread, frame by frame
+// in turn, with the ratio of the medians (and of the 99th percentiles).
+void BM_DrawFairRatio_OneThread(benchmark::State& state) {
+    Battle& b = SharedBattle();
+    Target t;
+    SceneRenderer r(t.renderer);
+    r.painter().SetRasterBands(1);
+    r.SetSoftwareTarget(t.surface);
+    for (int i = 0; i < 5; ++i) r.Draw(b.scene());
+    std::vector<PaintBatch> frame;
+    r.painter().Record(&frame, true);
+    t.Clear();
+    r.Draw(b.scene());
+    r.painter().Record(nullptr);
+    // The ground colour the game clears to, seen in the corner below the arena.
+    SDL_Color ground{};
+    SDL_GetRGB(static_cast<const Uint32*>(t.surface->pixels)[(kH - 1) * (t.surface->pitch / 4)],
+               t.surface->format, &ground.r, &ground.g, &ground.b);
+    PlainSdl plain(t.renderer);
+    std::vector<double> ours, theirs;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        t.Clear();
+        r.Draw(b.scene());
+        SDL_RenderPresent(t.renderer);
+        auto t1 = std::chrono::steady_clock::now();
+        t.Clear(ground);
+        plain.Draw(frame);
+        SDL_RenderPresent(t.renderer);
+        auto t2 = std::chrono::steady_clock::now();
+        ours.push_back(Ms(t1 - t0));
+        theirs.push_back(Ms(t2 - t1));
+    }
+    Percentiles(state, ours, "game_");
+    Percentiles(state, theirs, "plain_sdl_");
+    state.counters["ratio_median"] = state.counters["game_median_ms"] / state.counters["plain_sdl_median_ms"];
+    state.counters["ratio_p99"] = state.counters["game_p99_ms"] / state.counters["plain_sdl_p99_ms"];
+    size_t plainCalls = 0;
+    for (const PaintBatch& p : frame) plainCalls += p.plain != PaintBatch::Plain::None;
+    state.counters["plain_calls"] = static_cast<double>(plainCalls);
+    state.counters["geometry_calls"] = static_cast<double>(frame.size() - plainCalls);
+}
+BENCHMARK(BM_DrawFairRatio_OneThread)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The work before any pixel: the same frame filled into a one-pixel surface, so building the shapes and
 // setting up their triangles is all that is left.
