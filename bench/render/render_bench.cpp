@@ -130,6 +130,25 @@ Battle& SharedBattle() {
     return *b;
 }
 
+// Frame by frame in turn, each cleared and presented: the game's drawing `ours`, then the other `theirs`.
+template <class A, class B>
+void Interleaved(benchmark::State& state, const Target& t, A ours, B theirs, std::vector<double>& oursMs,
+                 std::vector<double>& theirsMs) {
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        t.Clear();
+        ours();
+        SDL_RenderPresent(t.renderer);
+        auto t1 = std::chrono::steady_clock::now();
+        t.Clear();
+        theirs();
+        SDL_RenderPresent(t.renderer);
+        auto t2 = std::chrono::steady_clock::now();
+        oursMs.push_back(Ms(t1 - t0));
+        theirsMs.push_back(Ms(t2 - t1));
+    }
+}
+
 void BM_DrawBattleFrame(benchmark::State& state) {
     Battle& b = SharedBattle();
     Target t;
@@ -183,19 +202,8 @@ void BM_DrawOverRawRatio(benchmark::State& state) {
     r.Draw(b.scene());
     r.painter().Record(nullptr);
     std::vector<double> ours, raw;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        t.Clear();
-        r.Draw(b.scene());
-        SDL_RenderPresent(t.renderer);
-        auto t1 = std::chrono::steady_clock::now();
-        t.Clear();
-        Painter::Replay(t.renderer, frame);
-        SDL_RenderPresent(t.renderer);
-        auto t2 = std::chrono::steady_clock::now();
-        ours.push_back(Ms(t1 - t0));
-        raw.push_back(Ms(t2 - t1));
-    }
+    Interleaved(
+        state, t, [&] { r.Draw(b.scene()); }, [&] { Painter::Replay(t.renderer, frame); }, ours, raw);
     std::sort(ours.begin(), ours.end());
     std::sort(raw.begin(), raw.end());
     state.counters["game_median_ms"] = ours[ours.size() / 2];
@@ -317,19 +325,13 @@ void BM_DrawFairRatio_OneThread(benchmark::State& state) {
                t.surface->format, &ground.r, &ground.g, &ground.b);
     PlainSdl plain(t.renderer);
     std::vector<double> ours, theirs;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        t.Clear();
-        r.Draw(b.scene());
-        SDL_RenderPresent(t.renderer);
-        auto t1 = std::chrono::steady_clock::now();
-        t.Clear(ground);
-        plain.Draw(frame);
-        SDL_RenderPresent(t.renderer);
-        auto t2 = std::chrono::steady_clock::now();
-        ours.push_back(Ms(t1 - t0));
-        theirs.push_back(Ms(t2 - t1));
-    }
+    Interleaved(
+        state, t, [&] { r.Draw(b.scene()); },
+        [&] {
+            t.Clear(ground);
+            plain.Draw(frame);
+        },
+        ours, theirs);
     Percentiles(state, ours, "game_");
     Percentiles(state, theirs, "plain_sdl_");
     state.counters["ratio_median"] = state.counters["game_median_ms"] / state.counters["plain_sdl_median_ms"];
