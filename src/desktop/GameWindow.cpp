@@ -14,12 +14,12 @@
 #include <string>
 #include <thread>
 
-#include "app/App.h"
 #include "desktop/FocusNavigator.h"
 #include "desktop/GameSettings.h"
 #include "desktop/InputMapper.h"
 #include "desktop/Overlay.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/ExitCode.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -68,7 +68,8 @@ void ApplyUiScale(eng::UiSystem& ui, float scale) {
 
 class Window {
 public:
-    Window(App& app, const WindowOptions& o) : app_(app), opt_(o) {}
+    Window(eng::Engine& engine, eng::Console& console, const WindowOptions& o)
+        : engine_(engine), gameConsole_(console), opt_(o) {}
     ~Window();
     int Run();
 
@@ -88,7 +89,8 @@ private:
     void Report(long long frame, bool started);
     void Capture(const std::string& path);
 
-    App& app_;
+    eng::Engine& engine_;
+    eng::Console& gameConsole_;
     WindowOptions opt_;
     GameSettings settings_;
     std::string settingsPath_;
@@ -174,7 +176,7 @@ bool Window::Open() {
                    vsync_ ? " with vsync" : ", frames capped at 60");
     SDL_StopTextInput();  // only the console takes text
     scene_ = std::make_unique<SceneRenderer>(renderer_);
-    console_ = std::make_unique<ConsoleOverlay>(app_.console());
+    console_ = std::make_unique<ConsoleOverlay>(gameConsole_);
     UpdateScale();
     return true;
 }
@@ -228,7 +230,7 @@ void Window::ToggleFullscreen() {
 
 void Window::Navigate(const eng::InputEvent& ev) {
     using T = eng::InputEvent::Type;
-    eng::UiSystem* ui = app_.engine().scene().FindService<eng::UiSystem>();
+    eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>();
     if (!ui) return;
     bool battle = nav_.JoystickInPlay(*ui);
     if (ev.type == T::KeyDown) {
@@ -284,7 +286,7 @@ void Window::Navigate(const eng::InputEvent& ev) {
 
 void Window::PadStickNavigation(double dt) {
     // Outside the fight the left stick moves the focus too, repeating while held.
-    eng::UiSystem* ui = app_.engine().scene().FindService<eng::UiSystem>();
+    eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>();
     Vec2 s = eng::Input::GamepadStick();
     if (!ui || s.Length() < 0.6f) {
         stickRepeat_ = 0;
@@ -301,7 +303,7 @@ void Window::PadStickNavigation(double dt) {
 
 void Window::HandleEvent(const SDL_Event& e) {
     using T = eng::InputEvent::Type;
-    eng::Engine& engine = app_.engine();
+    eng::Engine& engine = engine_;
     if (e.type == SDL_QUIT) {
         quit_ = true;
         return;
@@ -389,11 +391,11 @@ void Window::DrawContents() {
     DrawOptions d;
     d.reducedEffects = settings_.reducedEffects;
     d.screenShake = settings_.screenShake && !settings_.reducedEffects;
-    scene_->Draw(app_.engine().scene(), d);
+    scene_->Draw(engine_.scene(), d);
     Painter& p = scene_->painter();
     TextCache& t = scene_->text();
     int w = scene_->width(), h = scene_->height();
-    if (eng::UiSystem* ui = app_.engine().scene().FindService<eng::UiSystem>()) {
+    if (eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>()) {
         nav_.Update(*ui);
         if (nav_.shown) {
             if (eng::Selectable* s = nav_.focused())
@@ -410,16 +412,16 @@ void Window::Report(long long frame, bool started) {
     eng::Json j = eng::Json::object();
     j["frame"] = frame;
     j["started"] = started;
-    j["scene"] = app_.engine().activeSceneName();
+    j["scene"] = engine_.activeSceneName();
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     j["window"] = {ww, wh};
-    if (eng::GameObject* p = app_.engine().scene().FindWithTag("Player")) {
+    if (eng::GameObject* p = engine_.scene().FindWithTag("Player")) {
         eng::Vec3 v = p->transform().position();
         j["player"] = {v.x, v.y, v.z};
     }
     // The buttons a player can press now, with their middles in window coordinates (for the window test).
-    if (eng::UiSystem* ui = app_.engine().scene().FindService<eng::UiSystem>()) {
+    if (eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>()) {
         int dw = 1, dh = 1;
         SDL_GetRendererOutputSize(renderer_, &dw, &dh);
         eng::Json buttons = eng::Json::array();
@@ -452,7 +454,7 @@ void Window::Capture(const std::string& path) {
 
 int Window::Run() {
     if (!Open()) return kExitFailure;
-    eng::Engine& engine = app_.engine();
+    eng::Engine& engine = engine_;
     // The window shows at once (the title while the start-up flow decides); then the game starts.
     DrawFrame();
     long long frames = 1;
@@ -543,7 +545,7 @@ bool TriesOpenGl(bool software, const GraphicsSetup& setup, const std::string& s
     return !software && !setup.gpuDevices.empty() && setup.name != softwareGlSetup;
 }
 
-int RunWindowed(App& app, const WindowOptions& o) {
-    Window w(app, o);
+int RunWindowed(eng::Engine& engine, eng::Console& console, const WindowOptions& o) {
+    Window w(engine, console, o);
     return w.Run();
 }

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-class App;
+namespace eng {
+class Console;
+class Engine;
+}  // namespace eng
 
 struct WindowOptions {
     /// Window size; 0 takes the settings' size.
@@ -36,7 +39,7 @@ struct WindowOptions {
 /// {"frame":N,"started":true,"scene":"c1_1","window":[w,h],"player":[x,y,z],
 ///  "buttons":[{"name":"PauseButton","at":[x,y]}]}
 /// (the player only in scenes that have one; the buttons the player can press, in window coordinates).
-int RunWindowed(App& app, const WindowOptions& o = {});
+int RunWindowed(eng::Engine& engine, eng::Console& console, const WindowOptions& o = {});
 
 /// What the machine offers a window for drawing: its GPU device nodes (none on a machine without a GPU)
 /// and a name for the whole setup (video driver, display and devices) to remember a finding by.
