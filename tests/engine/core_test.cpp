@@ -118,6 +118,35 @@ TEST_F(EngineTest, UpdatesGoInSceneOrderWhenComponentsJoinOlderObjects) {
               (std::vector<std::string>{"a1:Update", "a2:Update", "b1:Update", "b2:Update", "c1:Update"}));
 }
 
+// Leaves the Update walk when told to.
+class Napper : public Component {
+public:
+    explicit Napper(std::string id) : id_(std::move(id)) {}
+    void Nap(bool on) { RestFromUpdate(on); }
+
+protected:
+    void Update() override { g_log.push_back(id_ + ":Update"); }
+
+private:
+    std::string id_;
+};
+
+TEST_F(EngineTest, AComponentRestingFromUpdateIsPassedOverUntilItComesBackInItsPlace) {
+    auto& a = scene().CreateObject("a").AddComponent<Napper>("a");
+    scene().CreateObject("b").AddComponent<Napper>("b");
+    engine.Frame(0.016f);
+    a.Nap(true);
+    a.Nap(true);
+    g_log.clear();
+    engine.Frame(0.016f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b:Update"}));
+    a.Nap(false);
+    a.Nap(false);
+    g_log.clear();
+    engine.Frame(0.016f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:Update", "b:Update"}));
+}
+
 TEST_F(EngineTest, ActiveInHierarchyFollowsParentsAndReparenting) {
     auto& off = scene().CreateObject("off");
     off.SetActive(false);

@@ -58,6 +58,9 @@ public:
 
 protected:
     Component() = default;
+    /// With nothing to do in Update for now, the component leaves the frame's Update walk (true) until it
+    /// has again (false); back, it is walked from the next Update stage on.
+    void RestFromUpdate(bool rest);
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

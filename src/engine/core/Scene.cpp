@@ -134,6 +134,23 @@ void Scene::Unhook(Component& c) {
     }
 }
 
+void Scene::Rest(Component& c, int hook, bool rest) {
+    if (!(c.hooks_ & (1 << hook)) || c.owner_->scene_ != this) return;
+    HookList& l = hooks_[hook];
+    std::int32_t& at = c.hookAt_[hook];
+    if (rest && at >= 0) {
+        l.items[static_cast<size_t>(at)] = nullptr;  // a walk under way just passes the gap
+        ++l.holes;
+        at = -1;
+    } else if (rest && at == -2) {
+        std::erase(l.joining, &c);
+        at = -1;
+    } else if (!rest && at == -1 && !c.destroyed_) {
+        at = -2;
+        l.joining.push_back(&c);
+    }
+}
+
 void Scene::Join(HookList& l, int hook) {
     if (l.joining.empty()) return;
     auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };

@@ -123,6 +123,8 @@ private:
     void Walk(int hook, F f);
     void Hook(Component& c);
     void Unhook(Component& c);
+    /// Takes a component out of one hook's walk, or puts it back.
+    void Rest(Component& c, int hook, bool rest);
     void Join(HookList& list, int hook);
     void Compact(HookList& list, int hook);
     void MarkDestroyed(GameObject& go);
