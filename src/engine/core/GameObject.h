@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,6 +41,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         c->hooks_ = HooksOf<T>();
+        typesSeen_ |= TypeBit(typeid(T));
         T& ref = *c;
         Attach(std::move(c));
         return ref;
@@ -81,6 +83,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// False when no component of exactly this type was ever added (true may still find none).
+    bool MayHave(const std::type_info& type) const { return (typesSeen_ & TypeBit(type)) != 0; }
 
 private:
     friend class Scene;
@@ -103,6 +107,11 @@ private:
     // Creation order across every scene; the scene's object list is in this order.
     std::uint64_t seq_;
     std::uint32_t attached_ = 0;
+    // One bit per type ever added, by the address of its type information.
+    std::uint64_t typesSeen_ = 0;
+    static std::uint64_t TypeBit(const std::type_info& t) {
+        return std::uint64_t(1) << ((reinterpret_cast<std::uintptr_t>(&t) >> 4) & 63);
+    }
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
