@@ -4,10 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -122,13 +125,18 @@ bool Window::Open() {
     for (const auto& p : problems) eng::Log::Warn("Settings: {}", p);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // Drawing in software goes straight to the window's own surface, with no OpenGL driver loaded for it.
-    if (opt_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "drovask: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
     sdlUp_ = true;
+    const GraphicsSetup setup = GraphicsSetup::Probe(SDL_GetCurrentVideoDriver());
+    const bool tryGl = TriesOpenGl(opt_.software, setup, settings_.softwareGlSetup);
+    // Drawing in software goes straight to the window's own surface, with no OpenGL driver loaded for it.
+    if (!tryGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!tryGl && !opt_.software)
+        eng::Log::Info("{}: the game draws the window itself",
+                       setup.gpuDevices.empty() ? "No GPU here" : "OpenGL drew in software here before");
     int w = opt_.width > 0 ? opt_.width : settings_.windowWidth;
     int h = opt_.height > 0 ? opt_.height : settings_.windowHeight;
     fullscreen_ = opt_.fullscreen || settings_.fullscreen;
@@ -140,15 +148,20 @@ bool Window::Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 270, 480);
-    if (!opt_.software)
+    if (tryGl)
         renderer_ = SDL_CreateRenderer(
             window_, -1, SDL_RENDERER_ACCELERATED | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (renderer_ && GlDrawsInSoftware()) {
-        // OpenGL without a GPU (llvmpipe and the like) is slower than the game's own software drawing.
+        // OpenGL without a GPU (llvmpipe and the like) is slower than the game's own software drawing. The
+        // settings remember the setup, so later starts do not load the driver at all.
         eng::Log::Info("OpenGL here is drawn in software: the game draws the window itself");
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        settings_.softwareGlSetup = setup.name;
+        GameSettings onDisk = GameSettings::Load(settingsPath_);
+        onDisk.softwareGlSetup = setup.name;
+        if (!onDisk.Save(settingsPath_)) eng::Log::Warn("Settings: cannot write {}", settingsPath_);
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -477,6 +490,7 @@ int Window::Run() {
         }
         DrawFrame();
         ++frames;
+        if (opt_.frames > 0 && frames >= opt_.frames) break;  // the last one: nothing to wait for
         // The cap holds with vsync too: some drivers report vsync and do not wait (software, virtual
         // displays).
         {
@@ -506,6 +520,30 @@ int Window::Run() {
 }
 
 }  // namespace
+
+GraphicsSetup GraphicsSetup::Probe(const char* videoDriver) {
+    GraphicsSetup s;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        std::string n = e.path().filename().string();
+        if (n.starts_with("card") || n.starts_with("renderD")) s.gpuDevices.push_back("dri/" + n);
+    }
+    for (const auto& e : std::filesystem::directory_iterator("/dev", ec)) {
+        std::string n = e.path().filename().string();
+        if (n.size() > 6 && n.starts_with("nvidia") && std::isdigit(static_cast<unsigned char>(n[6])))
+            s.gpuDevices.push_back(n);
+    }
+    std::sort(s.gpuDevices.begin(), s.gpuDevices.end());
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (!display || !*display) display = std::getenv("DISPLAY");
+    s.name = std::string(videoDriver ? videoDriver : "?") + " " + (display ? display : "");
+    for (const std::string& d : s.gpuDevices) s.name += " " + d;
+    return s;
+}
+
+bool TriesOpenGl(bool software, const GraphicsSetup& setup, const std::string& softwareGlSetup) {
+    return !software && !setup.gpuDevices.empty() && setup.name != softwareGlSetup;
+}
 
 int RunWindowed(eng::Engine& engine, eng::Console& console, const WindowOptions& o) {
     Window w(engine, console, o);
