@@ -105,17 +105,27 @@ bool WaitForScene(const fs::path& log, const std::string& scene, int count, doub
 
 }  // namespace
 
+// The real program on a virtual display of its own, with its own settings, log and data.
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string xvfb = Which("Xvfb");
+        xdotool = Which("xdotool");
+        if (xvfb.empty() || xdotool.empty())
+            GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup --test-tools)";
+        ASSERT_TRUE(display.Start(xvfb));
+        env = GameEnv(display, dir);
+    }
+    std::string xdotool;
+    VirtualDisplay display;
+    TempDir dir;
+    std::map<std::string, std::string> env;
+};
+
 // The real window under a virtual X server, played as a player would: W and a drag in the lower half steer
 // the hero, a click on the pause button opens the pause popup; the last frame is a real picture of it.
-TEST(Window, KeysAndADragSteerTheHeroAndAClickOpensThePause) {
-    std::string xvfb = Which("Xvfb"), xdotool = Which("xdotool");
-    if (xvfb.empty() || xdotool.empty())
-        GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup --test-tools)";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.Start(xvfb));
-    TempDir dir;
+TEST_F(Window, KeysAndADragSteerTheHeroAndAClickOpensThePause) {
     const fs::path shot = dir.path / "window.png";
-    auto env = GameEnv(display, dir);
     // A new player: the start-up flow leads straight into the first level.
     Process game({DROVASK_BINARY, "--data-dir", (dir.path / "data").string(), "--software", "--frames", "720",
                   "--capture", shot.string()},
@@ -172,14 +182,7 @@ TEST(Window, KeysAndADragSteerTheHeroAndAClickOpensThePause) {
 
 // The settings file appears with its defaults on the first start; a window the player resized comes back at
 // that size, and F11 makes it fill the screen (and remembers that too).
-TEST(Window, SettingsKeepTheWindowSizeAndF11FillsTheScreen) {
-    std::string xvfb = Which("Xvfb"), xdotool = Which("xdotool");
-    if (xvfb.empty() || xdotool.empty())
-        GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup --test-tools)";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.Start(xvfb));
-    TempDir dir;
-    auto env = GameEnv(display, dir);
+TEST_F(Window, SettingsKeepTheWindowSizeAndF11FillsTheScreen) {
     const fs::path settings = dir.path / "config/drovask/settings.json";
     {
         Process game(
@@ -209,14 +212,7 @@ TEST(Window, SettingsKeepTheWindowSizeAndF11FillsTheScreen) {
 // A returning player with keys alone: Enter twice on the start page (the first shows the focus on the
 // battle button) starts the next level; Esc pauses it, the arrows and Enter leave it for the menu; Q turns
 // the menu to the page on the left; the console quits.
-TEST(Window, KeysAloneLeadFromTheMenuIntoALevelAndBack) {
-    std::string xvfb = Which("Xvfb"), xdotool = Which("xdotool");
-    if (xvfb.empty() || xdotool.empty())
-        GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup --test-tools)";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.Start(xvfb));
-    TempDir dir;
-    auto env = GameEnv(display, dir);
+TEST_F(Window, KeysAloneLeadFromTheMenuIntoALevelAndBack) {
     const fs::path data = dir.path / "data", log = data / "drovask.log";
     {
         // Past the third level and the tutorial: no interstitial, no start-of-level offer.
