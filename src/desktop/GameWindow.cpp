@@ -92,6 +92,11 @@ private:
     bool sdlUp_ = false;
     eng::Ref<eng::GameObject> pressedButton_;
     float stickRepeat_ = 0;
+    static constexpr float kMenuHintSeconds = 5;
+    bool hintsOn_ = false;
+    float hintsSince_ = 0;
+    InputDevice hintsDevice_ = InputDevice::Pointer;
+    std::string hintsScene_;
 };
 
 Window::~Window() {
@@ -320,12 +325,22 @@ void Window::DrawContents() {
     int w = scene_->width(), h = scene_->height();
     if (eng::UiSystem* ui = app_.engine().scene().FindService<eng::UiSystem>()) {
         nav_.Update(*ui);
+        const float now = eng::Time::unscaledTime();
         if (nav_.shown) {
-            if (eng::Selectable* s = nav_.focused())
-                DrawFocus(p, t, *s, h, mapper_.lastDevice(), eng::Time::unscaledTime());
-            DrawHints(p, t, w, h, mapper_.lastDevice(), nav_.JoystickInPlay(*ui),
-                      static_cast<bool>(ui->onPage));
+            if (eng::Selectable* s = nav_.focused()) DrawFocus(p, t, *s, h, mapper_.lastDevice(), now);
+            // Over a menu the bar would hide the bottom buttons: there it shows for a few seconds when the
+            // keys or the pad come into use, the device changes or another screen opens.
+            const std::string& scene = app_.engine().activeSceneName();
+            if (!hintsOn_ || hintsDevice_ != mapper_.lastDevice() || hintsScene_ != scene) {
+                hintsSince_ = now;
+                hintsDevice_ = mapper_.lastDevice();
+                hintsScene_ = scene;
+            }
+            const bool battle = nav_.JoystickInPlay(*ui);
+            if (battle || now - hintsSince_ < kMenuHintSeconds)
+                DrawHints(p, t, w, h, mapper_.lastDevice(), battle, static_cast<bool>(ui->onPage));
         }
+        hintsOn_ = nav_.shown;
     }
     if (away_) DrawPausedShade(p, t, w, h);
     console_->Draw(p, t, w, h);
