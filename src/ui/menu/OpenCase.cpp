@@ -2,13 +2,13 @@
 
 #include "battle/SceneDirector.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/Image.h"
-#include "engine/base/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Tween.h"
 #include "engine/ui/UiTweens.h"
 #include "progression/PlayerStats.h"
 #include "ui/SceneRequest.h"
@@ -152,13 +152,21 @@ void OpenCase::ToInventory() {
     Close();
 }
 
+std::string OpenCase::TutorialLevel() {
+    const int m = PlayerStats::GetMaxChapter();
+    if (m >= PlayerStats::CalculateChapterInt("c1_3")) return "c1_4";
+    // A new player who left one of the first levels early goes on with the next one they have not won.
+    return "c1_" + std::to_string(m % 100 + 1);
+}
+
 void OpenCase::EquipAndBattle() {
     if (equipping_ || itemList.empty()) return;
-    if (!SceneRequest::Allowed("c1_4")) return;
+    const std::string level = TutorialLevel();
+    if (!SceneRequest::Allowed(level)) return;
     equipping_ = true;
     PlayerStats::UnEquipSlot("gun");
     itemList.front()->Equip("gun");
-    SceneDirector::PlayCampaign(0, "normal", "c1_4");
+    SceneDirector::PlayCampaign(0, "normal", level);
 }
 
 eng::Template OpenCase::DefaultTile(const ItemPtr& item) {
