@@ -567,8 +567,8 @@ void SceneDirector::LevelWon(Enemy* deadEnemy) {
                     hero->joystickActive = true;
                 }
                 chapterFinished = true;
-                PlayerStats::maxAdventuresCompleted =
-                    std::max(PlayerStats::maxAdventuresCompleted, currentAdventuresLvlDifficult);
+                PlayerStats::SetMaxAdventuresCompleted(
+                    std::max(PlayerStats::maxAdventuresCompleted, currentAdventuresLvlDifficult));
                 DisableNotFinishedCampaignSave();
                 Invoke("ShowGameResultsPopup", 1);
                 if (currentAdventuresTimePlayed >= 0) {

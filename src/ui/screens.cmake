@@ -1,4 +1,5 @@
-# The battle screens (death, results, wheel, pause, offers) and the shared popup widgets.
+# The battle screens (death, results, wheel, pause, offers, the crafting tutorial), the shared popup widgets
+# and the main menu's shell, battle panel and crafting screens.
 target_sources(drovask_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ScreensSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiLayout.cpp
@@ -26,4 +27,35 @@ target_sources(drovask_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/menu/PopUpClass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu/PopupCanAvtivatePremium.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu/ShopBuyCrystalsForMoney.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/menu/ShopPopupBlack.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/menu/ShopPopupBlack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneRequest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/battle/TrainigElement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/battle/TrainingPanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/AdventuresPopUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/AttentionIcon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/BattleChapterImage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/BattlePanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/BattleSpeedUpSize.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/BottomMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/ButtonChangeState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/ChapterPlate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/ClockRotator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/ContinueCampaignPopup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/CraftItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/InfoBoxFasatCraft.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/InfoPopupCraft2Slots.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/MainMenuBotButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/MainMenuCanvas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/MainMenuScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/MenuCanvasTemplates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/MenuConsole.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/MenuTabletFixParent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/OpenCase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/PanelHolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/PanelLR.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/PopUpCraftChooseCraftType.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/PopUpCraftCraft.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/Pulse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/QuestImageScaling.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/SelectChapter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/TopStats.cpp)

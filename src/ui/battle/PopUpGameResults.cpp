@@ -8,22 +8,17 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "progression/PlayerStats.h"
+#include "ui/SceneRequest.h"
 #include "ui/UiLayout.h"
+#include "ui/WidgetState.h"
 #include "ui/menu/ElementLateView.h"
 #include "ui/menu/PopUpClass.h"
 #include "ui/menu/PopupCanAvtivatePremium.h"
 
-namespace {
+using WidgetState::Set;
+using WidgetState::Show;
 
-void Show(const eng::Ref<eng::GameObject>& go, bool on) {
-    if (eng::GameObject* g = go.Get()) g->SetActive(on);
-}
-void Show(const eng::Ref<eng::Text>& t, bool on) {
-    if (eng::Text* x = t.Get()) x->gameObject().SetActive(on);
-}
-void Set(const eng::Ref<eng::Text>& t, const std::string& s) {
-    if (eng::Text* x = t.Get()) x->text = s;
-}
+namespace {
 
 SceneDirector* Director() {
     return SceneDirector::Instance.Get();
@@ -186,8 +181,9 @@ void PopUpGameResults::RestartLvlAdventuresAds() {
 }
 
 void PopUpGameResults::EndClick() {
-    eng::Time::setTimeScale(1);
     if (endClicked) return;
+    if (!SceneRequest::Allowed("MainMenu")) return;
+    eng::Time::setTimeScale(1);
     endClicked = true;
     eng::TweenPtr shrink = eng::Tweens::Scale(transform(), 0.01f, 0.35f);
     shrink->OnComplete([] {
