@@ -23,6 +23,7 @@
 #include "ui/menu/MainMenuScene.h"
 #include "ui/menu/MenuConsole.h"
 #include "ui/menu/MenuPages.h"
+#include "ui/menu/PagesConsole.h"
 
 // Each subsystem declares its registration functions in its own header and calls them here, one line each.
 
@@ -38,6 +39,7 @@ void RegisterAllConsoleClasses(eng::Console& c) {
     RegisterUiConsole(c);
     RegisterBattleScreensConsole(c);
     RegisterMenuConsole(c);
+    RegisterPagesConsole(c);
     RegisterBotScreensConsole(c);
 }
 

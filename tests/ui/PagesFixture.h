@@ -37,6 +37,7 @@
 #include "ui/menu/GetPremPopup.h"
 #include "ui/menu/MainMenuCanvas.h"
 #include "ui/menu/OpenCase.h"
+#include "ui/menu/PageScroll.h"
 #include "ui/menu/ShopPopupBlack.h"
 #include "ui/menu/SimpleMessagePopup.h"
 
@@ -95,8 +96,16 @@ protected:
     eng::GameObject* Widget(const std::string& path) { return probe::Widget(path); }
     bool Visible(const std::string& path) { return probe::Visible(path); }
     std::string TextOf(const std::string& path) { return probe::TextOf(path); }
-    bool Tap(eng::GameObject* w) { return probe::Tap(w); }
-    bool Tap(const std::string& path) { return probe::Tap(probe::Widget(path)); }
+    /// Taps a widget, scrolled into view first when it sits in a page's scroll.
+    bool Tap(eng::GameObject* w) {
+        if (w)
+            if (auto* scroll = w->GetComponentInParent<PageScroll>()) {
+                eng::UiSystem::Current()->Layout();
+                scroll->ScrollIntoView(*w->GetComponent<eng::RectTransform>());
+            }
+        return probe::Tap(w);
+    }
+    bool Tap(const std::string& path) { return Tap(Widget(path)); }
     /// Floating messages on the canvas, newest last.
     std::vector<std::string> Messages() {
         std::vector<std::string> out;

@@ -1,5 +1,6 @@
 #include "ui/menu/FreeOfferConfirm.h"
 
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -40,6 +41,12 @@ eng::GameObject* FreeOfferConfirm::Ask(eng::GameObject& near, const std::string&
             t->text = "No payment is taken in this desktop build.\nGet " + offer + " for free?";
     }
     return &popup;
+}
+
+void FreeOfferConfirm::MarkUnavailable(eng::GameObject& button) {
+    if (ScreensSettings::Current().paidOffers) return;
+    if (auto* b = button.GetComponent<eng::Button>()) b->interactable = false;
+    if (auto* caption = button.GetComponentInChildren<eng::Text>(true)) caption->text = kNotAvailable;
 }
 
 eng::Template FreeOfferConfirm::MakeTemplate() {

@@ -8,6 +8,7 @@
 #include "ui/menu/MainMenuCanvas.h"
 #include "ui/menu/MainMenuScene.h"
 #include "ui/menu/PanelHolder.h"
+#include "ui/menu/ShopPanel.h"
 #include "ui/menu/SkillsPanel.h"
 
 namespace {
@@ -53,6 +54,13 @@ void RegisterMenuPages() {
         inv.uiCanvas = &c.mmc.gameObject();
         inv.bottomMenuInventoryAttentionIcon = c.bottomMenu.AttentionMark(MenuPage::kInventory);
         Refresh(c.bottomMenu, inv, &InventoryController::UpdateBottomAttentionIcon);
+    });
+    MountMenuPage(MenuPage::kShop, [](MenuPageContext& c) {
+        KeptRect keep(c.page);
+        ShopPanel& shop = ShopPanel::Build(c.page);
+        shop.mc = &c.mmc;
+        shop.bottomMenuShopAttentionIcon = c.bottomMenu.AttentionMark(MenuPage::kShop);
+        Refresh(c.bottomMenu, shop, &ShopPanel::UpdateDailyQuestsPlatesUi);
     });
     MountMenuPage(MenuPage::kHeroes, [](MenuPageContext& c) {
         KeptRect keep(c.page);
