@@ -87,7 +87,7 @@ protected:
         engine.scene().DontDestroyOnLoad(ads);
         ads.AddComponent<GameAdsManager>();
         engine.Run(0.1);
-        engine.RegisterScene("MainMenu", [this](eng::Scene&) { ++menuLoads; });
+        if (withMenu) engine.RegisterScene("MainMenu", [this](eng::Scene&) { ++menuLoads; });
     }
     void TearDown() override {
         Config::googleBuild = saved_.googleBuild;
@@ -157,6 +157,8 @@ protected:
 
     eng::Engine engine;
     int menuLoads = 0;
+    /// A derived fixture clears it before SetUp for a build without the menu scene.
+    bool withMenu = true;
 
 private:
     void Build(eng::Scene& s, int enemies) {
