@@ -132,6 +132,13 @@ void ChangeHero::RenderSelectedCharStats() {
     RenderSelectedCharSingleStat(charDodgeContainer.Get(), A.Dodge(), S.Dodge());
     RenderSelectedCharSingleStat(charAccuracyContainer.Get(), A.Accuracy(), S.Accuracy());
     RenderSelectedCharSingleStat(charArmorContainer.Get(), A.Armor(), S.Armor());
+    if (eng::RectTransform* box = statsBox.Get()) {
+        int rows = 0;
+        for (const auto* row : {&charPowerContainer, &charHpContainer, &charCritContainer, &charCritDmgContainer,
+                                &charDodgeContainer, &charAccuracyContainer, &charArmorContainer})
+            rows += *row && (*row)->activeSelf();
+        box->sizeDelta.y = 24 + 58.f * static_cast<float>(rows);
+    }
 }
 
 void ChangeHero::RenderSelectedCharSingleStat(eng::GameObject* statGo, float statCurrent, float statNew) {
@@ -256,6 +263,7 @@ ChangeHero& ChangeHero::Build(eng::GameObject& root) {
     h.iconCrystal = &layout.Object("iconCrystal");
     h.buyButtonText = &layout.TextOf("buyButtonText");
     h.paidHeroId = layout.Setting<int>("paidHeroId", 2);
+    h.statsBox = &layout.Get<eng::RectTransform>("statsBox");
     layout.Object("heroesArea")
         .GetComponent<eng::RectTransform>()
         ->setOffsetMax({0, -layout.Setting<float>("topBar", 200)});

@@ -10,6 +10,7 @@
 
 namespace eng {
 class GameObject;
+class RectTransform;
 class Text;
 }  // namespace eng
 class CharacterItem;
@@ -38,6 +39,8 @@ public:
     eng::Ref<eng::GameObject> charPowerContainer, charHpContainer, charCritContainer, charCritDmgContainer,
         charDodgeContainer, charAccuracyContainer, charArmorContainer;
     eng::Ref<MainMenuBotButton> mmbb;
+    /// The box around the stat rows; it fits the rows shown.
+    eng::Ref<eng::RectTransform> statsBox;
     /// The hero sold as a paid offer.
     int paidHeroId = 2;
 

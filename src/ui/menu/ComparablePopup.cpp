@@ -55,7 +55,17 @@ void ComparablePopup::Start() {
     if (!itemSelected->CanBeDisassembled()) {
         if (eng::GameObject* b = Button("Diss")) b->SetActive(false);
         if (eng::GameObject* b = Button("CloseBottom")) b->SetActive(true);
+        // One way out is enough.
+        if (eng::GameObject* b = Button("closeButton")) b->SetActive(false);
     }
+    // A button left alone in its row takes the middle.
+    const bool left = (Button("Equip") && Button("Equip")->activeSelf()) ||
+                      (Button("UnEquip") && Button("UnEquip")->activeSelf());
+    if (!left)
+        for (const char* name : {"Diss", "CloseBottom"})
+            if (eng::GameObject* b = Button(name))
+                if (auto* rt = b->GetComponent<eng::RectTransform>())
+                    rt->setAnchoredPosition({0, rt->anchoredPosition().y});
     // 4.
     Fit();
     equipped->Render();

@@ -63,8 +63,9 @@ void InventoryController::Start() {
     const int accessorySlots = PlayerStats::CountAvailableAccessorySlots();
     if (eng::GameObject* c = acc2Closed.Get()) c->SetActive(accessorySlots < 2);
     if (eng::GameObject* c = acc3Closed.Get()) c->SetActive(accessorySlots < 3);
-    // 5.
+    // 5. A loaded save has no stats computed yet; the page shows those of what is worn.
     Filter(filter);
+    PlayerStats::CalculateStats();
     UpdateStatsUi();
     UpdateBottomAttentionIcon();
     started_ = true;

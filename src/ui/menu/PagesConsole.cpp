@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "engine/UiSystem.h"
 #include "progression/PlayerStats.h"
 #include "ui/menu/ChangeHero.h"
 #include "ui/menu/CharacterItem.h"
@@ -12,6 +13,7 @@
 #include "ui/menu/DisassemblePopup.h"
 #include "ui/menu/InventoryController.h"
 #include "ui/menu/OpenCase.h"
+#include "ui/menu/PageScroll.h"
 #include "ui/menu/PopUpDailyRewards.h"
 #include "ui/menu/PromoSlider.h"
 #include "ui/menu/ShopBuyCoinsForCrystals.h"
@@ -224,6 +226,15 @@ void RegisterDailyRewards(eng::Console& c) {
 }  // namespace
 
 void RegisterPagesConsole(eng::Console& c) {
+    // A page's scroll by the path of its window: 1 shows the top of its content, 0 the end.
+    c.Static("PageScroll").Op("ScrollTo", [](const std::string& path, float y) {
+        eng::UiSystem* ui = eng::UiSystem::Current();
+        eng::GameObject* w = ui ? ui->FindWidget(path) : nullptr;
+        auto* scroll = w ? w->GetComponent<PageScroll>() : nullptr;
+        if (!scroll) throw eng::ConsoleError("no page scroll " + path);
+        ui->Layout();
+        scroll->setNormalizedPosition({0, y});
+    });
     RegisterInventory(c);
     RegisterHeroesAndSkills(c);
     RegisterShop(c);
