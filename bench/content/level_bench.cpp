@@ -16,10 +16,10 @@
 #include "app/HeadlessRunner.h"
 #include "content/EnemyKinds.h"
 #include "content/LevelData.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/NavMesh.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMesh.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The scheduler and the tween update with 10,000 live entries.
 #include <benchmark/benchmark.h>
 
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 using namespace eng;
 

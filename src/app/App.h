@@ -6,23 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Storage.h"
+#include "engine/base/ExitCode.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Storage.h"
 
 struct AppOptions {
     std::string dataDir;             ///< empty: the default data directory
     std::optional<std::uint64_t> seed;
     bool headless = false;
     bool logToStderr = true;
-};
-
-/// Exit codes shared by every command.
-enum ExitCode : int {
-    kExitOk = 0,
-    kExitFailure = 1,
-    kExitUsage = 2,
-    kExitStorage = 3,
 };
 
 class App {

@@ -14,8 +14,8 @@
 // alone still only fights.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class Console;

@@ -7,21 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class Animator;
 class AudioSource;
 class FloatingJoystick;
+class LineRenderer;
 class ParticleSystem;
 class Rigidbody;
+class Visual;
 }  // namespace eng
 class Enemy;
 class KyHealthBar;
-class AimingLine;
 
 class PlayerControls : public eng::Component {
 public:
@@ -92,7 +93,7 @@ public:
     // ---- found at start ----
     eng::Ref<eng::FloatingJoystick> joystick;
     eng::Ref<eng::Animator> animator;
-    eng::Ref<AimingLine> scopeLine;
+    eng::Ref<eng::LineRenderer> scopeLine;
     eng::Ref<eng::Rigidbody> rb;
     /// The muzzle, flash and aiming-line end of the hero's gender.
     eng::Ref<eng::GameObject> firePoint, scopeLineEnd;

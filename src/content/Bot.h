@@ -9,8 +9,8 @@
 // Every level scene carries one (object "Bot"); it steers only while Bot::enabled is set.
 #include <map>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
 
 namespace eng {
 class Console;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Event.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class Animator;

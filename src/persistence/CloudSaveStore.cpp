@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/DateTime.h"
-#include "engine/Storage.h"
+#include "engine/base/DateTime.h"
+#include "engine/storage/Storage.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "data/Config.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Storage.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Storage.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/PlayerPrefsSafe.h"
 #include "persistence/PlayerProgress.h"

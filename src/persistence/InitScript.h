@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "persistence/PersistenceSettings.h"
 
 /// What the start scene shows of the recovery choices; the scene's widgets implement it.

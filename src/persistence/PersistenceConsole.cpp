@@ -1,10 +1,10 @@
 #include "persistence/PersistenceConsole.h"
 
 #include <cstdint>
+#include "engine/base/DateTime.h"
+#include "engine/console/Console.h"
 
-#include "engine/Console.h"
-#include "engine/DateTime.h"
-#include "engine/Storage.h"
+#include "engine/storage/Storage.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/DailyRewards.h"
 #include "persistence/InitScript.h"

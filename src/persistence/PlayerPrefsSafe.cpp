@@ -3,8 +3,8 @@
 #include <cctype>
 #include <optional>
 
-#include "engine/Sha256.h"
-#include "engine/Storage.h"
+#include "engine/base/Sha256.h"
+#include "engine/storage/Storage.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <map>
 
 #include "data/ItemDatabase.h"
-#include "engine/Base64.h"
-#include "engine/DateTime.h"
-#include "engine/Log.h"
+#include "engine/base/Base64.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/DailyRewards.h"
 #include "progression/PlayerStats.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/Storage.h"
+#include "engine/storage/Storage.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/PlayerProgress.h"
 

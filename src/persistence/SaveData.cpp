@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Base64.h"
-#include "engine/DateTime.h"
+#include "engine/base/Base64.h"
+#include "engine/base/DateTime.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/InvItemDataScriptAble.h"
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 class Item {
 public:

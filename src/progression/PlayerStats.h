@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/Config.h"
-#include "engine/DateTime.h"
-#include "engine/Event.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Event.h"
 #include "progression/ConcealedInt.h"
 #include "progression/CraftCalculatedItem.h"
 #include "progression/CraftingItem.h"

@@ -6,8 +6,8 @@
 
 #include "data/Fibo.h"
 #include "data/ItemDatabase.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "progression/NotificationService.h"
 #include "progression/PlayerStats.h"
 

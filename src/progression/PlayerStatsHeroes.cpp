@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "data/ItemDatabase.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "progression/PlayerStats.h"
 
 void PlayerStats::InitHeroesList(int choosedId, const std::vector<int>& purchasedIds) {

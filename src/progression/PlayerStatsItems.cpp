@@ -6,7 +6,7 @@
 #include "data/Fibo.h"
 #include "data/ItemDatabase.h"
 #include "data/Rounding.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "progression/PlayerStats.h"
 
 namespace {

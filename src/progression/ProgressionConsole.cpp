@@ -1,6 +1,6 @@
 #include "progression/ProgressionConsole.h"
 
-#include "engine/Console.h"
+#include "engine/console/Console.h"
 #include "progression/PlayerStats.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 #include "render/RasterCrew.h"
 #include "render/SoftRaster.h"

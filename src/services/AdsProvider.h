@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Event.h"
+#include "engine/base/Event.h"
 
 class AdsProvider;
 

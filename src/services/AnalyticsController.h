@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/base/Event.h"
+#include "engine/core/Component.h"
 #include "services/AnalyticsSink.h"
 #include "services/MainThreadQueue.h"
 #include "services/RemoteConfig.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/DateTime.h"
-#include "engine/Event.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Event.h"
 #include "services/NotificationPresenter.h"
 
 namespace eng {

@@ -1,8 +1,8 @@
 #include "services/Notificator.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "services/LocalNotifications.h"
 #include "services/Services.h"
 #include "services/SingletonComponent.h"

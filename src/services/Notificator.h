@@ -4,8 +4,8 @@
 // is destroyed, and shows due notifications every frame.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/DateTime.h"
+#include "engine/base/DateTime.h"
+#include "engine/core/Component.h"
 #include "progression/NotificationService.h"
 
 class Notificator : public eng::Component, public NotificationService {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "data/Config.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "services/RemoteConfig.h"
 
 namespace {

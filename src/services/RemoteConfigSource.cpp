@@ -9,7 +9,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 RemoteDocument RemoteDocument::Parse(const std::string& text) {
     RemoteDocument d;

@@ -2,9 +2,9 @@
 
 #include "battle/BattleHud.h"
 #include "battle/SceneDirector.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "ui/battle/DeadPopup.h"
 #include "ui/menu/CanvasHelper.h"
 #include "ui/menu/SimpleMessagePopup.h"

@@ -4,13 +4,13 @@
 #include <memory>
 #include <set>
 
-#include "engine/Button.h"
-#include "engine/GridLayoutGroup.h"
-#include "engine/Image.h"
-#include "engine/Paths.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/base/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <map>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Json.h"
+#include "engine/base/Json.h"
+#include "engine/core/GameObject.h"
 #include "ui/UiStyle.h"
 
 namespace eng {

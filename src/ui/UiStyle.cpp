@@ -3,7 +3,7 @@
 #include <cctype>
 #include <fstream>
 
-#include "engine/Paths.h"
+#include "engine/base/Paths.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // over, as a screen whose template lacks a part still works.
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Text.h"
 
 namespace WidgetState {
 inline void Show(const eng::Ref<eng::GameObject>& go, bool on) {

@@ -17,11 +17,11 @@
 #include "content/LevelData.h"
 #include "content/LevelScenes.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 /// A level document: an open 20 x 30 floor, the hero at the bottom, the gate at the top, and `enemies`.
 inline eng::Json TestLevel(eng::Json enemies, const std::string& name = "c1_1") {

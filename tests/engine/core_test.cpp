@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 using namespace eng;
 

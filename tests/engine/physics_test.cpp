@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace eng;
 

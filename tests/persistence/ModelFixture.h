@@ -4,9 +4,9 @@
 
 #include "TempStore.h"
 #include "data/ItemDatabase.h"
-#include "engine/DateTime.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/DailyRewards.h"
 #include "persistence/InitScript.h"

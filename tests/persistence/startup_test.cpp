@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
-#include "engine/Button.h"
-#include "engine/Text.h"
-#include "engine/UiSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "persistence/PersistenceScenes.h"
 #include "persistence/PlayerPrefsSafe.h"
 #include "persistence/UrlOpener.h"

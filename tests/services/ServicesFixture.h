@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "data/Config.h"
-#include "engine/DateTime.h"
-#include "engine/Engine.h"
-#include "engine/Storage.h"
-#include "engine/Time.h"
+#include "engine/base/DateTime.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Storage.h"
 #include "progression/PlayerStats.h"
 #include "services/Services.h"
 

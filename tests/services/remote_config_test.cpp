@@ -13,11 +13,11 @@
 #include <thread>
 
 #include "ServicesFixture.h"
+#include "engine/core/Time.h"
 #include "services/AnalyticsController.h"
 #include "services/RemoteConfig.h"
 #include "services/RemoteConfigKeys.h"
 #include "services/RemoteConfigSource.h"
-#include "engine/Time.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The battle screens' fixture with the real "MainMenu" scene: a player past the tutorial, the model ready
 // to be saved, and small level scenes for the levels a test names.
 #include "ScreensFixture.h"
-#include "engine/Screen.h"
-#include "engine/Storage.h"
+#include "engine/core/Screen.h"
+#include "engine/storage/Storage.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/PlayerProgress.h"
 #include "persistence/SaveData.h"

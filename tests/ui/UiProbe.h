@@ -2,11 +2,11 @@
 // Looking at and tapping the widgets of the current scene's UI the way a player would.
 #include <string>
 
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "engine/UiSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace probe {
 

@@ -3,8 +3,8 @@
 // requests that cannot be served.
 #include "MenuFixture.h"
 #include "data/Config.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "progression/CraftingItem.h"
 #include "ui/SceneRequest.h"
 #include "ui/battle/TrainingPanel.h"

@@ -1,9 +1,9 @@
 #include "ui/battle/PopUpPause.h"
 
 #include "battle/SceneDirector.h"
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "ui/SceneRequest.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/AreYouSurePopup.h"

@@ -1,6 +1,6 @@
 #include "ui/battle/TrainigElement.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 void TrainigElement::Start() {
     if (animateOnOpen) OpenAnimated();

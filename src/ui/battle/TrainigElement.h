@@ -3,8 +3,8 @@
 // arrows) a pulse to yoyoAnimationSize and back, 0.5 s each way, for as long as it shows.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/core/Tween.h"
 
 class TrainigElement : public eng::Component {
 public:

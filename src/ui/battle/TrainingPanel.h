@@ -2,8 +2,8 @@
 // The crafting tutorial a new player meets in the menu after the first levels: a full-screen overlay
 // that walks through starting a weapon craft in the first slot, then opening it. Each step's texts and
 // arrow pop in one after the other; taps do nothing until the whole step shows.
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class GameObject;

@@ -1,10 +1,10 @@
 #pragma once
 // The adventures selection: the difficulty level to play, from 1 to one above the best completed, with
 // a marker of how hard it is for the hero. Locked (with its own button) until chapter 2 is complete.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/base/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

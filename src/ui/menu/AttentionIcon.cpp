@@ -1,8 +1,8 @@
 #include "ui/menu/AttentionIcon.h"
 
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/UiTweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 
 void AttentionIcon::Start() {
     auto* rt = GetComponent<eng::RectTransform>();

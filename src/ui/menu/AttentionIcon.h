@@ -2,8 +2,8 @@
 // An attention mark: it bobs 20 units down and back every 0.8 s while it exists.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/core/Tween.h"
 
 class AttentionIcon : public eng::Component {
 public:

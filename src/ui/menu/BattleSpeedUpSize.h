@@ -1,6 +1,6 @@
 #pragma once
 // The speed-up offer of a running craft pulses to newSize and back.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class BattleSpeedUpSize : public eng::Component {
 public:

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Time.h"
 
 void BottomMenu::Start() {
     if (!rt) rt = GetComponent<eng::RectTransform>();

@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/base/Math.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class GameObject;

@@ -1,8 +1,8 @@
 #include "ui/menu/ButtonChangeState.h"
 
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 void ButtonChangeState::Start() {
     if (!rectTransComp) rectTransComp = GetComponent<eng::RectTransform>();

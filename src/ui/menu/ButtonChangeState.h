@@ -1,10 +1,10 @@
 #pragma once
 // A caption that sinks with its button while held: pointer down moves it by pressedTextYmargin, pointer
 // up puts it back.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/PointerHandler.h"
+#include "engine/core/Component.h"
+#include "engine/base/Math.h"
+#include "engine/core/Object.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace eng {
 class RectTransform;

@@ -1,12 +1,12 @@
 #include "ui/menu/CanvasHelper.h"
 
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/RectTransform.h"
-#include "engine/Screen.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/menu/SimpleMessagePopup.h"
 
 void CanvasHelper::Start() {

@@ -3,9 +3,9 @@
 // switch of the canvas it sits on.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

@@ -4,9 +4,9 @@
 // premium heroes, and choosing an owned hero for battle.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

@@ -1,9 +1,9 @@
 #pragma once
 // One chapter of the chapter selection.
 #include "data/ChapterDataScriptAble.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

@@ -1,9 +1,9 @@
 #include "ui/menu/CharacterItem.h"
 
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "ui/UiLayout.h"
 #include "ui/UiStyle.h"
 #include "ui/menu/ChangeHero.h"

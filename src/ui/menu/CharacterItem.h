@@ -1,9 +1,9 @@
 #pragma once
 // One hero tile of the heroes page: the portrait, the owned mark, and a tint while it is inspected.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "progression/HeroItem.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
 #include "ui/menu/ChestLoot.h"
 
 #include "data/ItemDatabase.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "progression/PlayerStats.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/menu/ClockRotator.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 void ClockRotator::Start() {
     eng::GameObject* hand = str.Get();

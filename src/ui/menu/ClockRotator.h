@@ -2,9 +2,9 @@
 // A clock whose hand jumps a quarter turn every second (0.5 s turning, 0.5 s still), for running crafts.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Tween.h"
 
 namespace eng {
 class Transform;

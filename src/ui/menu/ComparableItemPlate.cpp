@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "data/ItemDatabase.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Json.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/base/Json.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/UiLayout.h"
 #include "ui/UiStyle.h"
 #include "ui/menu/LayoutRows.h"

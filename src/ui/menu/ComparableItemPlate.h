@@ -4,10 +4,10 @@
 // item, anotherItem, compareType and fit before the card lays itself out.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "progression/Item.h"
 
 namespace eng {

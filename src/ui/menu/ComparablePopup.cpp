@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/ComparableItemPlate.h"
 #include "ui/menu/InventoryController.h"

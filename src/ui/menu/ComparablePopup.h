@@ -2,9 +2,9 @@
 // The comparison popup of the inventory: the tapped item's card beside the card of the item it would
 // replace, with Equip (or Unequip for a worn item), Disassemble (or Close for parts) and Back. The
 // inventory sets the items before its first frame; it sizes its cards and itself for the rows they show.
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "progression/Item.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
 #include "ui/menu/ContinueCampaignPopup.h"
 
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "persistence/PlayerPrefsSafe.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/InfoPopupCloseOnClick.h"

@@ -2,9 +2,9 @@
 // The question at menu start after a campaign level was left unfinished: continue it, or not.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 class MainMenuCanvas;
 

@@ -4,10 +4,10 @@
 // refreshes once per new whole second of game time.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/base/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "progression/CraftingItem.h"
 
 namespace eng {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectMask.h"
-#include "engine/RectTransform.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
-#include "engine/UiTweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "ui/UiLayout.h"
 #include "ui/WidgetState.h"
 #include "ui/menu/QuestImageScaling.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tween.h"
 
 namespace eng {
 class GameObject;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "data/ItemDatabase.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/InventoryController.h"
 #include "ui/menu/PopUpClass.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The question before an item is taken apart: it previews the parts the item gives (an orange item gives
 // three purple parts, any other one part of its own grade) on a plate of the item's grade.
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "progression/Item.h"
 
 namespace eng {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

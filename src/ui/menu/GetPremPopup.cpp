@@ -1,6 +1,6 @@
 #include "ui/menu/GetPremPopup.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "progression/PlayerStats.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/FreeOfferConfirm.h"

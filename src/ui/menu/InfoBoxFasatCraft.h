@@ -4,10 +4,10 @@
 // while the player cannot pay it.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/base/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

@@ -3,10 +3,10 @@
 // rewarded ad, depending on the remote setting, or premium's four slots.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/base/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

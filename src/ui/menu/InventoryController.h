@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/base/Event.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "progression/Item.h"
 
 namespace eng {

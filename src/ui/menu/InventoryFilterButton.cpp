@@ -1,7 +1,7 @@
 #include "ui/menu/InventoryFilterButton.h"
 
-#include "engine/GameObject.h"
-#include "engine/Image.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 
 void InventoryFilterButton::Start() {
     // A layout button draws its face on a child over the edge; the face is what changes.

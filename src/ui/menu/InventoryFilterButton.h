@@ -3,9 +3,9 @@
 // kind, select this tab, unselect the others) are bound by the page.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class Image;

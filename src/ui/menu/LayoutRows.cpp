@@ -1,8 +1,8 @@
 #include "ui/menu/LayoutRows.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 #include "ui/UiLayout.h"
 
 void LayoutRows::Build(eng::GameObject& parent, const eng::Json& rows, const std::string& rowLayout,

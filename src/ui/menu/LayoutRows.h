@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 namespace eng {
 class GameObject;

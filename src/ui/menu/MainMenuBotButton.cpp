@@ -1,11 +1,11 @@
 #include "ui/menu/MainMenuBotButton.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "engine/UiTweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "ui/menu/PanelHolder.h"
 
 MainMenuBotButton* MainMenuBotButton::Find() {

@@ -2,10 +2,10 @@
 // One button of the bottom menu. Selected, its icon rises and its face turns light blue and shows the
 // label; unselected, the icon sits low, the face is dark blue and the label is hidden. A tap switches the
 // holder to its page (ignored while the holder is moving).
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/base/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Tween.h"
 
 namespace eng {
 class Image;

@@ -1,11 +1,11 @@
 #include "ui/menu/MenuCanvasTemplates.h"
 
 #include "battle/CrystalDropAnim.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 #include "ui/menu/CanvasHelper.h"
 #include "ui/menu/SimpleMessagePopup.h"
 

@@ -1,7 +1,7 @@
 #include "ui/menu/MenuConsole.h"
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
 #include "ui/battle/TrainingPanel.h"
 #include "ui/menu/AdventuresPopUp.h"
 #include "ui/menu/BattlePanel.h"

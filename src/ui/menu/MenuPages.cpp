@@ -1,7 +1,7 @@
 #include "ui/menu/MenuPages.h"
 
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/menu/BottomMenu.h"
 #include "ui/menu/ChangeHero.h"
 #include "ui/menu/InventoryController.h"

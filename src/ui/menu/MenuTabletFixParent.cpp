@@ -1,7 +1,7 @@
 #include "ui/menu/MenuTabletFixParent.h"
 
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/menu/CanvasHelper.h"
 #include "ui/menu/MenuTabletFix.h"
 

@@ -4,9 +4,9 @@
 // the pages are placed again whenever it changes size.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/base/Math.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class RectTransform;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectMask.h"
-#include "engine/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/PanelLR.h"
 

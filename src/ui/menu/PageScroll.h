@@ -3,8 +3,8 @@
 // not scrolling it: it goes to the page's swipe catcher (PanelLR) instead.
 #include <string>
 
-#include "engine/Object.h"
-#include "engine/ScrollRect.h"
+#include "engine/core/Object.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace eng {
 class RectTransform;

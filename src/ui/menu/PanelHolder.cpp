@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/AudioSource.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 #include "ui/WidgetState.h"
 #include "ui/menu/BottomMenu.h"
 #include "ui/menu/MainMenuBotButton.h"

@@ -6,10 +6,10 @@
 // is active. Drags on the holder follow the finger and settle with a smoothstep glide.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/PointerHandler.h"
+#include "engine/core/Component.h"
+#include "engine/base/Math.h"
+#include "engine/core/Object.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace eng {
 class AudioSource;

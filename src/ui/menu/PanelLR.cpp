@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Screen.h"
+#include "engine/core/Screen.h"
 #include "ui/menu/PanelHolder.h"
 
 void PanelLR::OnEndDrag(const eng::PointerEventData& data) {

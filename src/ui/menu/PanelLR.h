@@ -1,8 +1,8 @@
 #pragma once
 // The swipe catcher behind a page's widgets: a drag across a fifth of the screen or more turns the page.
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/PointerHandler.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/PointerHandler.h"
 
 class PanelHolder;
 

@@ -1,6 +1,6 @@
 #include "ui/menu/PopUpCraftChooseCraftType.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/BattlePanel.h"
 #include "ui/menu/PopUpClass.h"

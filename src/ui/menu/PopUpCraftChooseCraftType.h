@@ -2,9 +2,9 @@
 // The first crafting popup: which kind of item to craft (weapon, armor, accessory).
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

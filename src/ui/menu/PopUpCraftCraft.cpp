@@ -2,9 +2,9 @@
 
 #include "data/Config.h"
 #include "data/Helpers.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Tween.h"
 #include "progression/PlayerStats.h"
 #include "ui/UiLayout.h"
 #include "ui/UiStyle.h"

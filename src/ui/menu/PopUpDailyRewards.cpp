@@ -3,13 +3,13 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Random.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "persistence/DailyRewards.h"
 #include "persistence/PlayerProgress.h"
 #include "progression/PlayerStats.h"

@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/base/Event.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "ui/menu/PendingAd.h"
 
 namespace eng {

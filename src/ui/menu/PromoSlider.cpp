@@ -1,9 +1,9 @@
 #include "ui/menu/PromoSlider.h"
 
-#include "engine/AudioSource.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/UiTweens.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 
 void PromoSlider::Awake() {
     RegisterOp("ResetSliding", [this] { ResetSliding(); });

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class AudioSource;

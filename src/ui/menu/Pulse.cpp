@@ -1,8 +1,8 @@
 #include "ui/menu/Pulse.h"
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
 
 void MenuPulse::Start(eng::Transform& t, float size, float seconds) {
     eng::TweenPtr p = eng::Tweens::Scale(t, size, seconds);

@@ -1,6 +1,6 @@
 #pragma once
 // The endless pulse of the battle panel's decorations: scale to `size` and back, 0.8 s each way.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace eng {
 class Transform;

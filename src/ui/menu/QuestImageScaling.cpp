@@ -1,6 +1,6 @@
 #include "ui/menu/QuestImageScaling.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 void QuestImageScaling::Make() {
     if (!sq.expired()) return;

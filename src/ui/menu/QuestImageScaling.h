@@ -2,8 +2,8 @@
 // A quest picture that pulses (1.1 in 0.8 s, back in 0.8 s) while its quest can be claimed.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/core/Tween.h"
 
 class QuestImageScaling : public eng::Component {
 public:

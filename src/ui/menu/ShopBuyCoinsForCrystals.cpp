@@ -1,8 +1,8 @@
 #include "ui/menu/ShopBuyCoinsForCrystals.h"
 
 #include "data/Helpers.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "progression/PlayerStats.h"
 #include "ui/menu/ShopPanel.h"
 

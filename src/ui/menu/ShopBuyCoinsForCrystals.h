@@ -1,8 +1,8 @@
 #pragma once
 // One gold-for-crystals offer of the shop: the crystals it costs and the gold they buy at the player's
 // progress.
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class GameObject;

@@ -1,7 +1,7 @@
 #include "ui/menu/ShopBuyCrystalsForMoney.h"
 
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "ui/menu/FreeOfferConfirm.h"
 #include "ui/menu/GetGemsPopup.h"
 #include "ui/menu/ShopPanel.h"

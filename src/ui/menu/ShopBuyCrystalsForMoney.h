@@ -1,8 +1,8 @@
 #pragma once
 // One crystal pack: shows its amount, and its buy action asks for the no-payment confirmation before the
 // crystals are granted.
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class GameObject;

@@ -1,9 +1,9 @@
 #pragma once
 // One skill plate: the bonus now and what the next level adds, the upgrade price in gold (red while the
 // gold is short), and a lock cover while the skill's chapter is not reached.
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "progression/SkillItem.h"
 
 namespace eng {

@@ -1,8 +1,8 @@
 #include "ui/menu/SkillsPanel.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "progression/PlayerStats.h"
 #include "services/AnalyticsEvents.h"
 #include "ui/UiLayout.h"

@@ -1,8 +1,8 @@
 #include "ui/menu/SwitchPlayerSkin.h"
 
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "progression/PlayerStats.h"
 
 void SwitchPlayerSkin::Start() {

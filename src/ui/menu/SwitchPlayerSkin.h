@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
+#include "engine/base/Event.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class GameObject;

@@ -1,9 +1,9 @@
 #include "ui/menu/TopStats.h"
 
 #include "data/Helpers.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Tween.h"
 #include "progression/PlayerStats.h"
 
 void TopStats::Start() {

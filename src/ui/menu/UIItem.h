@@ -4,9 +4,9 @@
 // (canCompare false) only show their item. The item is linked before the tile's first frame.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "progression/Item.h"
 
 namespace eng {

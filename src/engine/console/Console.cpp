@@ -1,0 +1,119 @@
+#include "engine/console/Console.h"
+
+#include <cctype>
+
+namespace eng {
+
+Console::Console() = default;
+Console::~Console() = default;
+
+Console& Console::Global() {
+    static Console c;
+    return c;
+}
+
+Console::Class& Console::Static(const std::string& name) {
+    auto& slot = classes_[name];
+    if (!slot) slot = std::make_unique<Class>(*this, name);
+    return *slot;
+}
+
+void Console::AddCommand(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
+
+std::vector<std::string> Console::Tokenize(const std::string& text) {
+    std::vector<std::string> out;
+    size_t i = 0, n = text.size();
+    while (i < n) {
+        while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i >= n) break;
+        size_t start = i;
+        if (text[i] == '"' || text[i] == '[' || text[i] == '{') {
+            int depth = 0;
+            bool inStr = false;
+            for (; i < n; ++i) {
+                char ch = text[i];
+                if (inStr) {
+                    if (ch == '\\') ++i;
+                    else if (ch == '"') {
+                        inStr = false;
+                        if (depth == 0) { ++i; break; }
+                    }
+                } else if (ch == '"') {
+                    inStr = true;
+                } else if (ch == '[' || ch == '{') {
+                    ++depth;
+                } else if (ch == ']' || ch == '}') {
+                    if (--depth == 0) { ++i; break; }
+                }
+            }
+            if (inStr || depth > 0) throw ConsoleError("unterminated argument: " + text.substr(start));
+        } else {
+            while (i < n && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        }
+        out.push_back(text.substr(start, i - start));
+    }
+    return out;
+}
+
+Json Console::ParseToken(const std::string& token) {
+    Json j = Json::parse(token, nullptr, false);
+    if (j.is_discarded()) return Json(token);
+    return j;
+}
+
+std::optional<std::string> Console::Execute(const std::string& line) {
+    size_t first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || line[first] == '#') return std::nullopt;
+    std::string out;
+    try {
+        out = Run(line.substr(first)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        out = std::string("error: ") + e.what();
+    }
+    for (char& ch : out)
+        if (ch == '\n' || ch == '\r') ch = ' ';
+    return out;
+}
+
+Json Console::Run(const std::string& line) {
+    std::vector<std::string> tokens = Tokenize(line);
+    const std::string head = tokens.front();
+    std::vector<std::string> rest(tokens.begin() + 1, tokens.end());
+
+    if (auto c = commands_.find(head); c != commands_.end()) return c->second(rest);
+
+    auto dot = head.find('.');
+    if (dot == std::string::npos) throw ConsoleError("unknown command: " + head);
+    std::string className = head.substr(0, dot);
+    std::string member = head.substr(dot + 1);
+    if (member.rfind("Instance.", 0) == 0) member = member.substr(9);
+    auto k = classes_.find(className);
+    if (k == classes_.end()) throw ConsoleError("unknown class: " + className);
+    Class& cls = *k->second;
+
+    std::vector<Json> args;
+    std::optional<Json> assigned;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == "=") {
+            if (i + 2 != rest.size()) throw ConsoleError("an assignment takes one value after =");
+            assigned = ParseToken(rest[i + 1]);
+            break;
+        }
+        args.push_back(ParseToken(rest[i]));
+    }
+
+    if (auto f = cls.fields_.find(member); f != cls.fields_.end()) {
+        if (assigned) {
+            if (!f->second.set) throw ConsoleError(className + "." + member + " is read-only");
+            f->second.set(args, *assigned);
+        }
+        return f->second.get(args);
+    }
+    if (auto o = cls.ops_.find(member); o != cls.ops_.end()) {
+        if (assigned) throw ConsoleError(className + "." + member + " is an operation");
+        return o->second(args);
+    }
+    throw ConsoleError("unknown member: " + className + "." + member);
+}
+
+}  // namespace eng

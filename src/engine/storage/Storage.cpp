@@ -1,0 +1,225 @@
+#include "engine/storage/Storage.h"
+
+#include <sqlite3.h>
+
+namespace eng {
+
+namespace {
+Storage* g_instance = nullptr;
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+}  // namespace
+
+Storage::Storage(const std::string& path) : path_(path) {
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StorageError("cannot open the store " + path + ": " + why);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    try {
+        if (path != ":memory:") Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=FULL");
+        Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT)");
+        Exec("CREATE TABLE IF NOT EXISTS cloud(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+Storage::~Storage() {
+    if (g_instance == this) g_instance = nullptr;
+    if (db_) sqlite3_close(db_);
+}
+
+void Storage::Fail(const std::string& what, int rc) {
+    std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    throw StorageError("store " + path_ + ": " + what + ": " + why);
+}
+
+void Storage::Exec(const char* sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string why = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        throw StorageError("store " + path_ + ": " + why);
+    }
+}
+
+void Storage::BeforeWrite() {
+    if (failCountdown_ > 0 && --failCountdown_ == 0) throw StorageError("store " + path_ + ": disk I/O error");
+}
+
+// A failed bind (too big, out of memory) would otherwise write NULL in place of the value.
+static int BindText(sqlite3_stmt* st, int i, const std::string& v) {
+    return sqlite3_bind_text64(st, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+static StmtPtr Prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return nullptr;
+    return StmtPtr(s);
+}
+
+void Storage::PutPref(const std::string& key, Type t, long long i, double f, const std::string* s) {
+    BeforeWrite();
+    StmtPtr st = Prepare(db_, "INSERT OR REPLACE INTO prefs(key,type,ival,fval,sval) VALUES(?,?,?,?,?)");
+    if (!st) Fail("prepare", SQLITE_ERROR);
+    int rc = BindText(st.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(st.get(), 2, static_cast<int>(t));
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st.get(), 3, i);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_double(st.get(), 4, f);
+    if (rc == SQLITE_OK) rc = s ? BindText(st.get(), 5, *s) : sqlite3_bind_null(st.get(), 5);
+    if (rc != SQLITE_OK) Fail("write of " + key, rc);
+    rc = sqlite3_step(st.get());
+    if (rc != SQLITE_DONE) Fail("write of " + key, rc);
+}
+
+std::optional<Storage::Type> Storage::ReadPref(const std::string& key, long long& i, double& f, std::string& s) {
+    StmtPtr st = Prepare(db_, "SELECT type,ival,fval,sval FROM prefs WHERE key=?");
+    if (!st) Fail("prepare", SQLITE_ERROR);
+    if (int b = BindText(st.get(), 1, key); b != SQLITE_OK) Fail("read of " + key, b);
+    int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) Fail("read of " + key, rc);
+    Type t = static_cast<Type>(sqlite3_column_int(st.get(), 0));
+    i = sqlite3_column_int64(st.get(), 1);
+    f = sqlite3_column_double(st.get(), 2);
+    const unsigned char* txt = sqlite3_column_text(st.get(), 3);
+    s = txt ? std::string(reinterpret_cast<const char*>(txt), sqlite3_column_bytes(st.get(), 3)) : std::string();
+    return t;
+}
+
+void Storage::SetInt(const std::string& k, int v) { PutPref(k, Type::Int, v, 0, nullptr); }
+void Storage::SetFloat(const std::string& k, float v) { PutPref(k, Type::Float, 0, v, nullptr); }
+void Storage::SetString(const std::string& k, const std::string& v) { PutPref(k, Type::Text, 0, 0, &v); }
+
+int Storage::GetInt(const std::string& k, int def) {
+    long long i; double f; std::string s;
+    auto t = ReadPref(k, i, f, s);
+    return t == Type::Int ? static_cast<int>(i) : def;
+}
+float Storage::GetFloat(const std::string& k, float def) {
+    long long i; double f; std::string s;
+    auto t = ReadPref(k, i, f, s);
+    return t == Type::Float ? static_cast<float>(f) : def;
+}
+std::string Storage::GetString(const std::string& k, const std::string& def) {
+    long long i; double f; std::string s;
+    auto t = ReadPref(k, i, f, s);
+    return t == Type::Text ? s : def;
+}
+std::optional<int> Storage::FindInt(const std::string& k) {
+    long long i; double f; std::string s;
+    if (ReadPref(k, i, f, s) != Type::Int) return std::nullopt;
+    return static_cast<int>(i);
+}
+
+bool Storage::HasKey(const std::string& k) {
+    long long i; double f; std::string s;
+    return ReadPref(k, i, f, s).has_value();
+}
+
+void Storage::DeleteKey(const std::string& k) {
+    BeforeWrite();
+    StmtPtr st = Prepare(db_, "DELETE FROM prefs WHERE key=?");
+    if (!st) Fail("prepare", SQLITE_ERROR);
+    if (int b = BindText(st.get(), 1, k); b != SQLITE_OK) Fail("delete of " + k, b);
+    int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_DONE) Fail("delete of " + k, rc);
+}
+
+void Storage::DeleteAll() {
+    BeforeWrite();
+    Exec("DELETE FROM prefs");
+}
+
+std::optional<std::string> Storage::CloudFind(const std::string& key) {
+    StmtPtr st = Prepare(db_, "SELECT value FROM cloud WHERE key=?");
+    if (!st) Fail("prepare", SQLITE_ERROR);
+    if (int b = BindText(st.get(), 1, key); b != SQLITE_OK) Fail("read of " + key, b);
+    int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) Fail("read of " + key, rc);
+    const unsigned char* txt = sqlite3_column_text(st.get(), 0);
+    return txt ? std::string(reinterpret_cast<const char*>(txt), sqlite3_column_bytes(st.get(), 0)) : std::string();
+}
+
+std::string Storage::CloudGet(const std::string& key, const std::string& def) {
+    auto v = CloudFind(key);
+    return v ? *v : def;
+}
+
+void Storage::CloudSet(const std::string& key, const std::string& value) {
+    BeforeWrite();
+    StmtPtr st = Prepare(db_, "INSERT OR REPLACE INTO cloud(key,value) VALUES(?,?)");
+    if (!st) Fail("prepare", SQLITE_ERROR);
+    int b = BindText(st.get(), 1, key);
+    if (b == SQLITE_OK) b = BindText(st.get(), 2, value);
+    if (b != SQLITE_OK) Fail("write of " + key, b);
+    int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_DONE) Fail("write of " + key, rc);
+}
+
+void Storage::CloudDelete(const std::string& key) {
+    BeforeWrite();
+    StmtPtr st = Prepare(db_, "DELETE FROM cloud WHERE key=?");
+    if (!st) Fail("prepare", SQLITE_ERROR);
+    if (int b = BindText(st.get(), 1, key); b != SQLITE_OK) Fail("delete of " + key, b);
+    int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_DONE) Fail("delete of " + key, rc);
+}
+
+std::vector<std::string> Storage::CloudKeys(const std::string& prefix) {
+    // substr rather than LIKE or GLOB: the prefix is matched byte for byte, wildcards and all.
+    StmtPtr st = Prepare(db_, "SELECT key FROM cloud WHERE substr(key,1,length(?1))=?1 ORDER BY key");
+    if (!st) Fail("prepare", SQLITE_ERROR);
+    if (int b = BindText(st.get(), 1, prefix); b != SQLITE_OK) Fail("list of " + prefix, b);
+    std::vector<std::string> out;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const unsigned char* txt = sqlite3_column_text(st.get(), 0);
+        out.emplace_back(txt ? reinterpret_cast<const char*>(txt) : "", sqlite3_column_bytes(st.get(), 0));
+    }
+    if (rc != SQLITE_DONE) Fail("list of " + prefix, rc);
+    return out;
+}
+
+void Storage::Transaction(const std::function<void()>& fn) {
+    if (txDepth_ > 0) {
+        fn();
+        return;
+    }
+    Exec("BEGIN IMMEDIATE");
+    ++txDepth_;
+    try {
+        fn();
+        --txDepth_;
+        Exec("COMMIT");
+    } catch (...) {
+        if (txDepth_ > 0) --txDepth_;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+Storage& Storage::Instance() {
+    if (!g_instance) {
+        static Storage memory(":memory:");
+        return memory;
+    }
+    return *g_instance;
+}
+
+void Storage::SetInstance(Storage* s) { g_instance = s; }
+
+}  // namespace eng

@@ -1,0 +1,15 @@
+#pragma once
+// Alpha and interaction of a whole branch of widgets: the alphas of nested groups multiply, and a group
+// that is not interactable or does not block raycasts turns that off for everything below it.
+#include "engine/core/Component.h"
+
+namespace eng {
+
+class CanvasGroup final : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+}  // namespace eng
