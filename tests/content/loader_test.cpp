@@ -81,7 +81,9 @@ TEST(ContentFiles, KindsEnterOneAfterTheOtherAndEveryTenthLevelHoldsABoss) {
             firstSeen.emplace(e.kind, index);
         }
         EXPECT_EQ(bosses, bossLevel ? 1 : 0) << name;
-        if (bossLevel) EXPECT_FALSE(l.waves) << name;
+        if (bossLevel) {
+            EXPECT_FALSE(l.waves) << name;
+        }
         ++index;
     }
     std::vector<int> entries;
