@@ -94,8 +94,9 @@ ZombieMeele& AddBrain(eng::GameObject& root, const EnemyKind& k) {
         auto& b = root.AddComponent<FatBossZM>();
         b.hookStartPos = &Child(root, "HookStart", {0.35f, k.height * 0.7f, 0.6f});
         b.chainLine = &b.hookStartPos->AddComponent<eng::LineRenderer>();
-        b.chainLine->color = eng::Color{0.62f, 0.6f, 0.56f, 1};
-        b.chainLine->width = 0.07f;
+        // Bright steel, thick enough to read against any floor.
+        b.chainLine->color = eng::Color{0.86f, 0.82f, 0.72f, 1};
+        b.chainLine->width = 0.12f;
         b.chainLine->setEnabled(false);
         // The hook flies on its own: a body of its own, so its trigger meets walls and the hero apart from
         // the boss's capsule.
