@@ -1,6 +1,6 @@
 // The bosses in a real level: the hook boss's reach, its hook against walls and the hero, the end of a
-// wind-up when a side dies; the bottle boss; the spawner volley; the soldier boss's reinforcements; and
-// the lists their files must give.
+// wind-up when a side dies; the bottle boss; the spawner volley; the soldier boss's reinforcements; the
+// lists their files must give; and the boss's health bar.
 #include <cmath>
 #include <set>
 
@@ -18,6 +18,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "ui/battle/BossHealthBar.h"
 
 namespace {
 
@@ -264,4 +265,28 @@ TEST(BossContentTest, ShortListsAreRefusedWithTheFileAndField) {
                   std::string::npos)
             << e.what();
     }
+}
+
+// A boss's health shows across the top of the screen, wherever the boss stands, until it dies.
+TEST_F(LevelFixture, BossHealthShowsAtTheTopUntilTheBossDies) {
+    Enter(TestLevel(eng::Json::array({Placed("bottle_boss", 0, 27), Walker(5, 20)})));
+    auto* bar = scene().FindObjectOfType<BossHealthBar>(true);
+    ASSERT_NE(bar, nullptr);
+    Enemy& boss = EnemyOf(Zombie(0));
+    EXPECT_EQ(bar->boss.Get(), &boss);
+    EXPECT_EQ(bar->title->text, "Juk the Burner");
+    EXPECT_TRUE(bar->bar->activeSelf());
+    boss.hit(boss.maxHealth / 4, false, false, false);
+    engine().Frame(1.0 / 60);
+    EXPECT_NEAR(bar->slider->value(), 0.75f, 0.01f);
+    boss.hit(boss.maxHealth, false, false, false);
+    engine().Frame(1.0 / 60);
+    EXPECT_FALSE(bar->bar->activeSelf());
+}
+
+TEST_F(LevelFixture, ALevelWithoutABossShowsNoBossBar) {
+    Enter(TestLevel(eng::Json::array({Walker(0, 20)})));
+    auto* bar = scene().FindObjectOfType<BossHealthBar>(true);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->bar->activeSelf());
 }

@@ -133,6 +133,18 @@ TEST_F(LevelFixture, FirstBlowWaitsTheFirstAttackDelayAfterNoticing) {
     EXPECT_LE(firstAttack - noticed, 1.5f + 0.1f);
 }
 
+// A zombie without friends that is shot from within range waits the delay as well.
+TEST_F(LevelFixture, AShotZombieWaitsItsFirstAttackDelayToo) {
+    Enter(TestLevel(eng::Json::array({Walker(0, 24)})));
+    Run(6);
+    ZombieMeele& z = Zombie(0);
+    ASSERT_TRUE(z.triggerAgroFriend.empty());
+    const float shotAt = eng::Time::time();
+    EnemyOf(z).hit(1, false, true, false);
+    EXPECT_TRUE(z.isAgroTriggered);
+    EXPECT_FLOAT_EQ(z.nextFire, shotAt + z.fistFireDelay);
+}
+
 TEST_F(LevelFixture, ASpawnedZombieNeitherNoticesNorAttacksBeforeItLands) {
     Enter(TestLevel(eng::Json::array({Walker(0, 26)})));
     HoldHero();
