@@ -12,8 +12,8 @@ struct SoftwareTarget {
     }
     SoftwareTarget(const SoftwareTarget&) = delete;
     SoftwareTarget& operator=(const SoftwareTarget&) = delete;
-    void Clear() const {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    void Clear(SDL_Color c = {0, 0, 0, 255}) const {
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
         SDL_RenderClear(renderer);
     }
     SDL_Surface* surface;

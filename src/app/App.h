@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/ExitCode.h"
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/Storage.h"
@@ -15,14 +16,6 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;
     bool headless = false;
     bool logToStderr = true;
-};
-
-/// Exit codes shared by every command.
-enum ExitCode : int {
-    kExitOk = 0,
-    kExitFailure = 1,
-    kExitUsage = 2,
-    kExitStorage = 3,
 };
 
 class App {

@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
         opt.headless = true;
         if (!opt.seed) opt.seed = 1;
         // a picture never touches the player's save
-        return RunCommand(opt, true, "warn", [&](App& app) { return RunScreenshot(app, shotOpt); });
+        return RunCommand(opt, true, "warn",
+                          [&](App& app) { return RunScreenshot(app.engine(), app.console(), shotOpt); });
     }
 
     if (!opt.headless && !HasDisplay()) {
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
             if (InitScript::exitCode) std::cerr << "drovask: " << InitScript::exitReason << "\n";
             return InitScript::exitCode;
         };
-        return RunWindowed(app, window);
+        return RunWindowed(app.engine(), app.console(), window);
     }
     app.StartGame();
     if (InitScript::exitCode) {

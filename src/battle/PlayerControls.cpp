@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/AimingLine.h"
 #include "battle/Enemy.h"
 #include "battle/KDmgSc.h"
 #include "battle/KyHealthBar.h"
@@ -20,7 +19,9 @@
 #include "engine/input/FloatingJoystick.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/visual/LineRenderer.h"
 #include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Visual.h"
 #include "progression/PlayerStats.h"
 
 namespace {
@@ -65,7 +66,7 @@ void PlayerControls::StopVelocity() {
 }
 
 void PlayerControls::HideScopeLine() {
-    if (auto* l = scopeLine.Get()) l->lineEnabled = false;
+    if (auto* l = scopeLine.Get()) l->setEnabled(false);
 }
 
 void PlayerControls::ApplyWeaponProfile(const std::string& type) {
@@ -128,7 +129,7 @@ void PlayerControls::Start() {
     if (eng::GameObject* j = scene.Find("Floating Joystick"))
         joystick = j->GetComponent<eng::FloatingJoystick>();
     if (!animator) animator = GetComponent<eng::Animator>();
-    if (!scopeLine) scopeLine = gameObject().GetComponentInChildren<AimingLine>(true);
+    if (!scopeLine) scopeLine = gameObject().GetComponentInChildren<eng::LineRenderer>(true);
     HideScopeLine();
     if (!rb) rb = GetComponent<eng::Rigidbody>();
 
@@ -149,6 +150,7 @@ void PlayerControls::Start() {
 
     shotType_ = GetShotType();
     ApplyWeaponProfile(shotType_);
+    if (auto* v = GetComponent<eng::Visual>()) v->held = shotType_;
 
     armor += PlayerStats::armor;
     bulletRandomAngleMax -= PlayerStats::accuracy / 100;
@@ -373,7 +375,7 @@ void PlayerControls::ResetBurst() {
 
 void PlayerControls::EnableScopeLine() {
     if (isScoping)
-        if (auto* l = scopeLine.Get()) l->lineEnabled = true;
+        if (auto* l = scopeLine.Get()) l->setEnabled(true);
 }
 
 void PlayerControls::fire() {
@@ -439,6 +441,7 @@ void PlayerControls::hit(float damage, const std::string& damageType) {
     if (auto* bar = kyHealthBar.Get()) bar->setHealth(static_cast<int>(health));
     if (health <= 0 && hitAble) {
         hitAble = false;
+        if (auto* v = GetComponent<eng::Visual>()) v->SetDown(true);
         if (auto* s = playerDeadAudioSource.Get()) s->PlayOneShot();
         if (SceneDirector* d = SceneDirector::Instance.Get()) d->PlayerDead(1.5f);
     }
@@ -469,7 +472,10 @@ void PlayerControls::Resurrect() {
     hitAble = false;
     if (auto* bar = kyHealthBar.Get()) bar->gameObject().SetActive(true);
     heal(maxHealth);
+    auto* look = GetComponent<eng::Visual>();
+    if (look) look->SetDown(false);
     if (auto* s = playerShield.Get()) {
+        if (look) look->shielded = true;
         s->SetActive(true);
         s->transform().localScale = eng::Vec3::Zero();
         eng::Tweens::Scale(s->transform(), 0.5f, 0.3f);
@@ -492,6 +498,9 @@ void PlayerControls::HideShield() {
     eng::Ref<eng::GameObject> shield(s);
     eng::Tweens::Scale(s->transform(), 0.f, 0.3f)->OnComplete([self, shield] {
         if (auto* g = shield.Get()) g->SetActive(false);
-        if (auto* p = self.Get()) p->hitAble = true;
+        if (auto* p = self.Get()) {
+            p->hitAble = true;
+            if (auto* v = p->GetComponent<eng::Visual>()) v->shielded = false;
+        }
     });
 }

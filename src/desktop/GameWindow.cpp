@@ -4,19 +4,22 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
-#include "app/App.h"
 #include "desktop/FocusNavigator.h"
 #include "desktop/GameSettings.h"
 #include "desktop/InputMapper.h"
 #include "desktop/Overlay.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/ExitCode.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -54,7 +57,8 @@ void ApplyUiScale(eng::UiSystem& ui, float scale) {
 
 class Window {
 public:
-    Window(App& app, const WindowOptions& o) : app_(app), opt_(o) {}
+    Window(eng::Engine& engine, eng::Console& console, const WindowOptions& o)
+        : engine_(engine), gameConsole_(console), opt_(o) {}
     ~Window();
     int Run();
 
@@ -74,7 +78,8 @@ private:
     void Report(long long frame, bool started);
     void Capture(const std::string& path);
 
-    App& app_;
+    eng::Engine& engine_;
+    eng::Console& gameConsole_;
     WindowOptions opt_;
     GameSettings settings_;
     std::string settingsPath_;
@@ -114,13 +119,18 @@ bool Window::Open() {
     for (const auto& p : problems) eng::Log::Warn("Settings: {}", p);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // Drawing in software goes straight to the window's own surface, with no OpenGL driver loaded for it.
-    if (opt_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "drovask: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
     sdlUp_ = true;
+    const GraphicsSetup setup = GraphicsSetup::Probe(SDL_GetCurrentVideoDriver());
+    const bool tryGl = TriesOpenGl(opt_.software, setup, settings_.softwareGlSetup);
+    // Drawing in software goes straight to the window's own surface, with no OpenGL driver loaded for it.
+    if (!tryGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!tryGl && !opt_.software)
+        eng::Log::Info("{}: the game draws the window itself",
+                       setup.gpuDevices.empty() ? "No GPU here" : "OpenGL drew in software here before");
     int w = opt_.width > 0 ? opt_.width : settings_.windowWidth;
     int h = opt_.height > 0 ? opt_.height : settings_.windowHeight;
     fullscreen_ = opt_.fullscreen || settings_.fullscreen;
@@ -132,15 +142,20 @@ bool Window::Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 270, 480);
-    if (!opt_.software)
+    if (tryGl)
         renderer_ = SDL_CreateRenderer(
             window_, -1, SDL_RENDERER_ACCELERATED | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (renderer_ && GlDrawsInSoftware()) {
-        // OpenGL without a GPU (llvmpipe and the like) is slower than the game's own software drawing.
+        // OpenGL without a GPU (llvmpipe and the like) is slower than the game's own software drawing. The
+        // settings remember the setup, so later starts do not load the driver at all.
         eng::Log::Info("OpenGL here is drawn in software: the game draws the window itself");
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        settings_.softwareGlSetup = setup.name;
+        GameSettings onDisk = GameSettings::Load(settingsPath_);
+        onDisk.softwareGlSetup = setup.name;
+        if (!onDisk.Save(settingsPath_)) eng::Log::Warn("Settings: cannot write {}", settingsPath_);
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -155,7 +170,7 @@ bool Window::Open() {
                    vsync_ ? " with vsync" : ", frames capped at 60");
     SDL_StopTextInput();  // only the console takes text
     scene_ = std::make_unique<SceneRenderer>(renderer_);
-    console_ = std::make_unique<ConsoleOverlay>(app_.console());
+    console_ = std::make_unique<ConsoleOverlay>(gameConsole_);
     UpdateScale();
     return true;
 }
@@ -208,13 +223,13 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::Navigate(const eng::InputEvent& ev) {
-    if (eng::UiSystem* ui = app_.engine().scene().FindService<eng::UiSystem>())
+    if (eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>())
         nav_.Handle(*ui, ev, (SDL_GetModState() & KMOD_SHIFT) != 0);
 }
 
 void Window::PadStickNavigation(double dt) {
     // Outside the fight the left stick moves the focus too, repeating while held.
-    eng::UiSystem* ui = app_.engine().scene().FindService<eng::UiSystem>();
+    eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>();
     Vec2 s = eng::Input::GamepadStick();
     if (!ui || s.Length() < 0.6f) {
         stickRepeat_ = 0;
@@ -231,7 +246,7 @@ void Window::PadStickNavigation(double dt) {
 
 void Window::HandleEvent(const SDL_Event& e) {
     using T = eng::InputEvent::Type;
-    eng::Engine& engine = app_.engine();
+    eng::Engine& engine = engine_;
     if (e.type == SDL_QUIT) {
         quit_ = true;
         return;
@@ -319,18 +334,18 @@ void Window::DrawContents() {
     DrawOptions d;
     d.reducedEffects = settings_.reducedEffects;
     d.screenShake = settings_.screenShake && !settings_.reducedEffects;
-    scene_->Draw(app_.engine().scene(), d);
+    scene_->Draw(engine_.scene(), d);
     Painter& p = scene_->painter();
     TextCache& t = scene_->text();
     int w = scene_->width(), h = scene_->height();
-    if (eng::UiSystem* ui = app_.engine().scene().FindService<eng::UiSystem>()) {
+    if (eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>()) {
         nav_.Update(*ui);
         const float now = eng::Time::unscaledTime();
         if (nav_.shown) {
             if (eng::Selectable* s = nav_.focused()) DrawFocus(p, t, *s, h, mapper_.lastDevice(), now);
             // Over a menu the bar would hide the bottom buttons: there it shows for a few seconds when the
             // keys or the pad come into use, the device changes or another screen opens.
-            const std::string& scene = app_.engine().activeSceneName();
+            const std::string& scene = engine_.activeSceneName();
             if (!hintsOn_ || hintsDevice_ != mapper_.lastDevice() || hintsScene_ != scene) {
                 hintsSince_ = now;
                 hintsDevice_ = mapper_.lastDevice();
@@ -351,16 +366,16 @@ void Window::Report(long long frame, bool started) {
     eng::Json j = eng::Json::object();
     j["frame"] = frame;
     j["started"] = started;
-    j["scene"] = app_.engine().activeSceneName();
+    j["scene"] = engine_.activeSceneName();
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     j["window"] = {ww, wh};
-    if (eng::GameObject* p = app_.engine().scene().FindWithTag("Player")) {
+    if (eng::GameObject* p = engine_.scene().FindWithTag("Player")) {
         eng::Vec3 v = p->transform().position();
         j["player"] = {v.x, v.y, v.z};
     }
     // The buttons a player can press now, with their middles in window coordinates (for the window test).
-    if (eng::UiSystem* ui = app_.engine().scene().FindService<eng::UiSystem>()) {
+    if (eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>()) {
         int dw = 1, dh = 1;
         SDL_GetRendererOutputSize(renderer_, &dw, &dh);
         eng::Json buttons = eng::Json::array();
@@ -393,7 +408,7 @@ void Window::Capture(const std::string& path) {
 
 int Window::Run() {
     if (!Open()) return kExitFailure;
-    eng::Engine& engine = app_.engine();
+    eng::Engine& engine = engine_;
     // The window shows at once (the title while the start-up flow decides); then the game starts.
     DrawFrame();
     long long frames = 1;
@@ -429,6 +444,7 @@ int Window::Run() {
         }
         DrawFrame();
         ++frames;
+        if (opt_.frames > 0 && frames >= opt_.frames) break;  // the last one: nothing to wait for
         // The cap holds with vsync too: some drivers report vsync and do not wait (software, virtual
         // displays).
         {
@@ -459,7 +475,31 @@ int Window::Run() {
 
 }  // namespace
 
-int RunWindowed(App& app, const WindowOptions& o) {
-    Window w(app, o);
+GraphicsSetup GraphicsSetup::Probe(const char* videoDriver) {
+    GraphicsSetup s;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        std::string n = e.path().filename().string();
+        if (n.starts_with("card") || n.starts_with("renderD")) s.gpuDevices.push_back("dri/" + n);
+    }
+    for (const auto& e : std::filesystem::directory_iterator("/dev", ec)) {
+        std::string n = e.path().filename().string();
+        if (n.size() > 6 && n.starts_with("nvidia") && std::isdigit(static_cast<unsigned char>(n[6])))
+            s.gpuDevices.push_back(n);
+    }
+    std::sort(s.gpuDevices.begin(), s.gpuDevices.end());
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (!display || !*display) display = std::getenv("DISPLAY");
+    s.name = std::string(videoDriver ? videoDriver : "?") + " " + (display ? display : "");
+    for (const std::string& d : s.gpuDevices) s.name += " " + d;
+    return s;
+}
+
+bool TriesOpenGl(bool software, const GraphicsSetup& setup, const std::string& softwareGlSetup) {
+    return !software && !setup.gpuDevices.empty() && setup.name != softwareGlSetup;
+}
+
+int RunWindowed(eng::Engine& engine, eng::Console& console, const WindowOptions& o) {
+    Window w(engine, console, o);
     return w.Run();
 }

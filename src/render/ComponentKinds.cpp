@@ -9,6 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/visual/LineRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Visual.h"
+#include "engine/visual/WorldLabel.h"
 
 unsigned KindsOf(const eng::Component& c) {
     // Drawing runs on the main thread only.
@@ -26,6 +30,10 @@ unsigned KindsOf(const eng::Component& c) {
         if (dynamic_cast<const eng::Button*>(&c)) k |= kKindButton;
         if (dynamic_cast<const eng::FloatingJoystick*>(&c)) k |= kKindJoystick;
         if (dynamic_cast<const eng::Canvas*>(&c)) k |= kKindCanvas;
+        if (dynamic_cast<const eng::Visual*>(&c)) k |= kKindVisual;
+        if (dynamic_cast<const eng::ParticleSystem*>(&c)) k |= kKindParticles;
+        if (dynamic_cast<const eng::LineRenderer*>(&c)) k |= kKindLine;
+        if (dynamic_cast<const eng::WorldLabel*>(&c)) k |= kKindLabel;
         it->second = k;
     }
     return it->second;

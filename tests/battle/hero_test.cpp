@@ -5,7 +5,7 @@
 #include "battle/KDmgSc.h"
 #include "battle/PlayerBullet.h"
 #include "engine/anim/Animator.h"
-#include "engine/ui/Text.h"
+#include "engine/visual/WorldLabel.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "battle/KDmgSc.h"
 #include "battle/MedkitDrop.h"
 #include "engine/ui/Text.h"
+#include "engine/visual/WorldLabel.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ProcessRunner.h"
+#include "desktop/GameWindow.h"
 #include "engine/base/Json.h"
 
 namespace fs = std::filesystem;
@@ -207,6 +208,30 @@ TEST_F(Window, SettingsKeepTheWindowSizeAndF11FillsTheScreen) {
     EXPECT_EQ(j["window"]["height"], 900);
     EXPECT_EQ(j["window"]["fullscreen"], true);
     EXPECT_EQ(j["volume"], 1.0);
+}
+
+// OpenGL under a virtual display (or on a machine without a GPU) draws in software, slower than the game's
+// own drawing, and its driver alone costs tens of megabytes: a start without a GPU never loads it, and after
+// one start that found OpenGL drawing in software the next one does not load it either.
+TEST_F(Window, WithoutAGpuUnderItTheDefaultWindowLeavesOpenGlUnloaded) {
+    auto glMapped = [](pid_t pid) {
+        std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            for (const char* lib : {"libGL", "libEGL", "_dri.so", "libgallium", "libLLVM"})
+                if (line.find(lib) != std::string::npos) return line;
+        return std::string();
+    };
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        Process game({DROVASK_BINARY, "--data-dir", (dir.path / "data").string(), "--frames", "60"}, env);
+        ASSERT_TRUE(NextReport(game, 20).is_object());
+        std::string gl = glMapped(game.pid());
+        if (start == 2 || GraphicsSetup::Probe("x11").gpuDevices.empty()) {
+            EXPECT_EQ(gl, "");
+        }
+        EXPECT_EQ(game.Wait(30), 0);
+    }
 }
 
 // A returning player with keys alone: Enter twice on the start page (the first shows the focus on the

@@ -1,6 +1,9 @@
 #pragma once
-// A particle effect (muzzle flashes, door lights, dust). Game code only plays and stops it; the renderer
-// draws it while it plays. A non-looping effect stops by itself after `duration` seconds of game time.
+// A particle emitter (muzzle flashes, door lights, dust, sparks, flames). Game code only plays and stops
+// it; the renderer draws the effect its look names while it plays. A non-looping effect stops by itself
+// after `duration` seconds of game time.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
 
@@ -12,6 +15,8 @@ public:
     float duration = 1;
     bool loop = false;
     bool playOnAwake = false;
+    /// The effect's entry in the looks data (content/render/looks.json); empty: nothing is drawn.
+    std::string look;
 
     void Play() {
         playing_ = true;
