@@ -20,6 +20,8 @@
 #include "ui/UiConsole.h"
 #include "ui/battle/BattleScreens.h"
 #include "ui/menu/CanvasHelper.h"
+#include "ui/menu/MainMenuScene.h"
+#include "ui/menu/MenuConsole.h"
 
 // Each subsystem declares its registration functions in its own header and calls them here, one line each.
 
@@ -34,6 +36,7 @@ void RegisterAllConsoleClasses(eng::Console& c) {
     RegisterBotConsole(c);
     RegisterUiConsole(c);
     RegisterBattleScreensConsole(c);
+    RegisterMenuConsole(c);
     RegisterBotScreensConsole(c);
 }
 
@@ -58,6 +61,7 @@ void RegisterAllScenes(eng::Engine& e, bool headless) {
         InitScript::unreadablePolicy = InitScript::UnreadablePolicy::Fail;
     RegisterLevelScenes(e);
     RegisterBattleScreens(e);
+    RegisterMainMenuScene(e);
     RegisterBotScreens(e);
     // The game's sounds, made once at start-up; headless they play silently but exist, as in the window.
     SoundSynth::RegisterGameSounds();

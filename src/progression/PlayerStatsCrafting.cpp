@@ -110,6 +110,11 @@ void PlayerStats::SetFreeCraftTry(int num) {
     if (writeSafePref) writeSafePref("freeCraftTry", freeCraftTry);
 }
 
+void PlayerStats::SetMaxAdventuresCompleted(int value) {
+    maxAdventuresCompleted = value;
+    if (writeSafePref) writeSafePref("maxAdventuresCompleted", value);
+}
+
 CraftingItemPtr PlayerStats::GetCraftBySlot(int slotId) {
     for (const CraftingItemPtr& c : craftingList)
         if (c->slotId == slotId) return c;

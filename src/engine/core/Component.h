@@ -3,6 +3,10 @@
 // an active object (or when its object first becomes active), Start once before its first Update, then
 // Update, LateUpdate and FixedUpdate (every fixed step) while it is enabled and its object is active,
 // OnTriggerEnter/Exit after the physics step, and OnDestroy at the end of the frame it was destroyed in.
+// OnEnable runs right after Awake, and again each time the component starts to count as live (enabled
+// on an object active in the hierarchy: setEnabled(true), or the object or a parent made active);
+// OnDisable runs each time it stops (setEnabled(false), the object or a parent made inactive) and once
+// more before OnDestroy when it was live. Both run at once, inside the call that caused them.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -82,6 +86,7 @@ private:
     friend class Scene;
     friend class Engine;
     friend class ComponentHooks;
+    /// The object it is on, which owns it.
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

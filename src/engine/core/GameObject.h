@@ -102,6 +102,7 @@ private:
             ch->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 
+    /// The scene that owns it.
     Scene* scene_;
     Transform transform_;
     // Creation order across every scene; the scene's object list is in this order.

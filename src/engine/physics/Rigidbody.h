@@ -83,6 +83,7 @@ private:
     float drag_ = 0;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
 
+    /// The scene's physics world (a service the scene owns) and the Box2D body it made for this one.
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
     Vec3 pendingVelocity_{};  // velocity set while the body is not in a world

@@ -42,6 +42,7 @@ protected:
 
 private:
     long long serial_ = 0;
+    /// The scene of its object (which owns it).
     const Scene* scene_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/console/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -60,11 +61,40 @@ Json Click(GameObject& w) {
     return nullptr;
 }
 
+Json Vec(Vec2 v) {
+    return Json::array({v.x, v.y});
+}
+
+// Where a widget sits: what its layout asks for and the rectangle that comes of it on its canvas.
+Json RectOf(GameObject& w) {
+    auto* rt = w.GetComponent<RectTransform>();
+    if (!rt) throw ConsoleError("'" + UiSystem::PathOf(w) + "' has no rectangle");
+    Ui().Layout();
+    const Rect screen = rt->ScreenRect();
+    Json j{
+        {"anchorMin", Vec(rt->anchorMin)},
+        {"anchorMax", Vec(rt->anchorMax)},
+        {"pivot", Vec(rt->pivot)},
+        {"anchoredPosition", Vec(rt->anchoredPosition())},
+        {"sizeDelta", Vec(rt->sizeDelta)},
+        {"size", Vec(rt->size())},
+        {"screen", {{"x", screen.x}, {"y", screen.y}, {"width", screen.width}, {"height", screen.height}}}};
+    // The same rectangle in canvas units from the canvas' lower-left corner.
+    for (Transform* t = &w.transform(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>(); c && c->overScreen()) {
+            const Vec2 a = c->ScreenToCanvas(screen.min()), b = c->ScreenToCanvas(screen.max());
+            j["canvas"] = {{"x", a.x}, {"y", a.y}, {"width", b.x - a.x}, {"height", b.y - a.y}};
+            break;
+        }
+    return j;
+}
+
 }  // namespace
 
 void RegisterUiCommands(Console& c) {
     c.AddCommand("ui", [](const std::vector<std::string>& args) -> Json {
-        if (args.empty()) throw ConsoleError("usage: ui tree [all] | click PATH | text PATH | visible PATH");
+        if (args.empty())
+            throw ConsoleError("usage: ui tree [all] | click PATH | text PATH | visible PATH | rect PATH");
         const std::string& sub = args[0];
         if (sub == "tree") {
             if (args.size() > 1 && args[1] != "all") throw ConsoleError("usage: ui tree [all]");
@@ -73,6 +103,7 @@ void RegisterUiCommands(Console& c) {
         }
         if (sub == "click") return Click(Widget(args));
         if (sub == "visible") return Widget(args).activeInHierarchy();
+        if (sub == "rect") return RectOf(Widget(args));
         if (sub == "text") {
             GameObject& w = Widget(args);
             auto* t = w.GetComponent<Text>();

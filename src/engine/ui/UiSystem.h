@@ -77,6 +77,7 @@ private:
         Ref<GameObject> downTarget, clickTarget, dragTarget;
         bool dragStarted = false;
     };
+    /// The scene that owns this service.
     Scene* scene_ = nullptr;
     std::map<int, Press> presses_;
     mutable std::vector<Ref<Canvas>> canvases_;

@@ -28,4 +28,9 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
+
+private:
+    void UpdateTabletMode();
+    unsigned screenRevision_ = 0;
 };
