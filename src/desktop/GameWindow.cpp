@@ -47,17 +47,6 @@ void PlayUi(const char* clip) {
     if (gain > 0) a.backend().Play(clip, gain, 1, false);
 }
 
-// Whether the key or button of an event is one of the action's.
-bool Bound(const char* action, const eng::InputEvent& ev) {
-    for (const auto& b : eng::Input::bindings()) {
-        if (b.action != action) continue;
-        if (ev.type == eng::InputEvent::Type::KeyDown)
-            return std::find(b.keys.begin(), b.keys.end(), ev.key) != b.keys.end();
-        return std::find(b.buttons.begin(), b.buttons.end(), ev.button) != b.buttons.end();
-    }
-    return false;
-}
-
 // The layout is made for 1080 x 1920; a UI scale above 1 makes the same layout larger on the screen.
 void ApplyUiScale(eng::UiSystem& ui, float scale) {
     if (scale == 1) return;
@@ -108,6 +97,11 @@ private:
     bool sdlUp_ = false;
     eng::Ref<eng::GameObject> pressedButton_;
     float stickRepeat_ = 0;
+    static constexpr float kMenuHintSeconds = 5;
+    bool hintsOn_ = false;
+    float hintsSince_ = 0;
+    InputDevice hintsDevice_ = InputDevice::Pointer;
+    std::string hintsScene_;
 };
 
 Window::~Window() {
@@ -229,59 +223,8 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::Navigate(const eng::InputEvent& ev) {
-    using T = eng::InputEvent::Type;
-    eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>();
-    if (!ui) return;
-    bool battle = nav_.JoystickInPlay(*ui);
-    if (ev.type == T::KeyDown) {
-        switch (ev.key) {
-            case Key::Up:
-                if (!battle) nav_.Navigate(*ui, FocusNavigator::Move::Up);
-                break;
-            case Key::Down:
-                if (!battle) nav_.Navigate(*ui, FocusNavigator::Move::Down);
-                break;
-            case Key::Left:
-                if (!battle && !nav_.Adjust(*ui, -1)) nav_.Navigate(*ui, FocusNavigator::Move::Left);
-                break;
-            case Key::Right:
-                if (!battle && !nav_.Adjust(*ui, 1)) nav_.Navigate(*ui, FocusNavigator::Move::Right);
-                break;
-            case Key::Tab:
-                nav_.Navigate(*ui, (SDL_GetModState() & KMOD_SHIFT) ? FocusNavigator::Move::Previous
-                                                                    : FocusNavigator::Move::Next);
-                break;
-            default:
-                break;
-        }
-        if (ev.repeat) return;
-    }
-    if (ev.type == T::KeyDown || ev.type == T::GamepadButtonDown) {
-        if (Bound("confirm", ev))
-            nav_.Confirm(*ui);
-        else if (Bound("back", ev))
-            nav_.Back(*ui);
-        else if (Bound("pause", ev))
-            nav_.Pause(*ui);
-    }
-    if (ev.type == T::GamepadButtonDown) {
-        switch (ev.button) {
-            case eng::GamepadButton::DpadUp:
-                nav_.Navigate(*ui, FocusNavigator::Move::Up);
-                break;
-            case eng::GamepadButton::DpadDown:
-                nav_.Navigate(*ui, FocusNavigator::Move::Down);
-                break;
-            case eng::GamepadButton::DpadLeft:
-                if (!nav_.Adjust(*ui, -1)) nav_.Navigate(*ui, FocusNavigator::Move::Left);
-                break;
-            case eng::GamepadButton::DpadRight:
-                if (!nav_.Adjust(*ui, 1)) nav_.Navigate(*ui, FocusNavigator::Move::Right);
-                break;
-            default:
-                break;
-        }
-    }
+    if (eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>())
+        nav_.Handle(*ui, ev, (SDL_GetModState() & KMOD_SHIFT) != 0);
 }
 
 void Window::PadStickNavigation(double dt) {
@@ -348,7 +291,7 @@ void Window::HandleEvent(const SDL_Event& e) {
     }
     for (const eng::InputEvent& ev : mapper_.Translate(e)) {
         if ((ev.type == T::KeyDown || ev.type == T::GamepadButtonDown) && !ev.repeat &&
-            Bound("console", ev)) {
+            eng::Input::Binds("console", ev)) {
             eng::InputEvent lost;
             lost.type = T::FocusLost;  // the keys held when the console opens never see their release
             eng::Input::Process(lost);
@@ -397,11 +340,22 @@ void Window::DrawContents() {
     int w = scene_->width(), h = scene_->height();
     if (eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>()) {
         nav_.Update(*ui);
+        const float now = eng::Time::unscaledTime();
         if (nav_.shown) {
-            if (eng::Selectable* s = nav_.focused())
-                DrawFocus(p, t, *s, h, mapper_.lastDevice(), eng::Time::unscaledTime());
-            DrawHints(p, t, w, h, mapper_.lastDevice(), nav_.JoystickInPlay(*ui));
+            if (eng::Selectable* s = nav_.focused()) DrawFocus(p, t, *s, h, mapper_.lastDevice(), now);
+            // Over a menu the bar would hide the bottom buttons: there it shows for a few seconds when the
+            // keys or the pad come into use, the device changes or another screen opens.
+            const std::string& scene = engine_.activeSceneName();
+            if (!hintsOn_ || hintsDevice_ != mapper_.lastDevice() || hintsScene_ != scene) {
+                hintsSince_ = now;
+                hintsDevice_ = mapper_.lastDevice();
+                hintsScene_ = scene;
+            }
+            const bool battle = nav_.JoystickInPlay(*ui);
+            if (battle || now - hintsSince_ < kMenuHintSeconds)
+                DrawHints(p, t, w, h, mapper_.lastDevice(), battle, static_cast<bool>(ui->onPage));
         }
+        hintsOn_ = nav_.shown;
     }
     if (away_) DrawPausedShade(p, t, w, h);
     console_->Draw(p, t, w, h);
