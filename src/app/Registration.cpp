@@ -22,6 +22,8 @@
 #include "ui/menu/CanvasHelper.h"
 #include "ui/menu/MainMenuScene.h"
 #include "ui/menu/MenuConsole.h"
+#include "ui/menu/MenuPages.h"
+#include "ui/menu/PagesConsole.h"
 
 // Each subsystem declares its registration functions in its own header and calls them here, one line each.
 
@@ -37,6 +39,7 @@ void RegisterAllConsoleClasses(eng::Console& c) {
     RegisterUiConsole(c);
     RegisterBattleScreensConsole(c);
     RegisterMenuConsole(c);
+    RegisterPagesConsole(c);
     RegisterBotScreensConsole(c);
 }
 
@@ -61,6 +64,7 @@ void RegisterAllScenes(eng::Engine& e, bool headless) {
         InitScript::unreadablePolicy = InitScript::UnreadablePolicy::Fail;
     RegisterLevelScenes(e);
     RegisterBattleScreens(e);
+    RegisterMenuPages();
     RegisterMainMenuScene(e);
     RegisterBotScreens(e);
     // The game's sounds, made once at start-up; headless they play silently but exist, as in the window.

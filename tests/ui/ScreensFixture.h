@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GlobalStateGuard.h"
+#include "UiProbe.h"
 #include "battle/BattleHud.h"
 #include "battle/BattleTemplates.h"
 #include "battle/Enemy.h"
@@ -118,35 +119,11 @@ protected:
         return all.empty() ? nullptr : all.back();
     }
     /// A widget of the screens by name path.
-    eng::GameObject* Widget(const std::string& path) {
-        eng::UiSystem* ui = eng::UiSystem::Current();
-        return ui ? ui->FindWidget(path) : nullptr;
-    }
-    bool Visible(const std::string& path) {
-        eng::GameObject* w = Widget(path);
-        return w && w->activeInHierarchy();
-    }
-    std::string TextOf(const std::string& path) {
-        eng::GameObject* w = Widget(path);
-        if (!w) return "<none>";
-        auto* t = w->GetComponent<eng::Text>();
-        if (!t) t = w->GetComponentInChildren<eng::Text>(true);
-        return t ? t->text : "<no text>";
-    }
+    eng::GameObject* Widget(const std::string& path) { return probe::Widget(path); }
+    bool Visible(const std::string& path) { return probe::Visible(path); }
+    std::string TextOf(const std::string& path) { return probe::TextOf(path); }
     /// Taps a button as the player would: only a visible, reacting, uncovered button takes it.
-    bool Tap(const std::string& path) {
-        eng::GameObject* w = Widget(path);
-        if (!w || !w->activeInHierarchy()) return false;
-        auto* b = w->GetComponent<eng::Button>();
-        if (!b || !b->IsInteractable()) return false;
-        eng::UiSystem& ui = *eng::UiSystem::Current();
-        ui.Layout();
-        auto* rt = w->GetComponent<eng::RectTransform>();
-        const eng::Vec2 at = rt->ScreenRect().center();
-        if (ui.HitTest(at).receiver != w) return false;
-        ui.Tap(*w, at);
-        return true;
-    }
+    bool Tap(const std::string& path) { return probe::Tap(probe::Widget(path)); }
     /// Floating messages on the battle canvas, newest last.
     std::vector<std::string> Messages() {
         std::vector<std::string> out;

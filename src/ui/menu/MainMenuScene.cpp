@@ -41,6 +41,7 @@
 #include "ui/menu/PopUpClass.h"
 #include "ui/menu/PopUpCraftChooseCraftType.h"
 #include "ui/menu/PopUpCraftCraft.h"
+#include "ui/menu/PopUpDailyRewards.h"
 #include "ui/menu/SelectChapter.h"
 #include "ui/menu/ShopPopupBlack.h"
 #include "ui/menu/TopStats.h"
@@ -98,6 +99,9 @@ void BuildBattlePage(eng::GameObject& page, MainMenuCanvas& mmc, BottomMenu& bot
     bp.infoBoxCraftCraft = InfoBoxTemplate("menu/craft_info");
     bp.craft2slot = InfoPopupCraft2Slots::MakeTemplate();
     bp.premiumActivatedInfoPopup = InfoBoxTemplate("menu/premium_active");
+    bp.dailyRewardsPopup = PopUpDailyRewards::MakeTemplate();
+    bp.dailyRewards5AdsInfoBox = InfoBoxTemplate("menu/daily_ads_info");
+    bp.dailyRewards5DaysInfoBox = InfoBoxTemplate("menu/daily_days_info");
     bp.activatePremiumButtonText = &layout.Object("activatePremiumButtonText");
     bp.activePremiumText = &layout.Object("activePremiumText");
     bp.activePremiumUntilDateText = &layout.TextOf("activePremiumUntilDateText");

@@ -27,7 +27,7 @@ public:
     eng::Ref<eng::GameObject> imgFreeDailyBox, imgFreeDailyAdsBox, imgSuperChestBox, imgMegaChestBox,
         imgBattleAdsBox, imgShopPromotionBox;
     eng::Ref<eng::GameObject> caseImg;
-    /// One tile per item (the inventory's tile when the inventory screen supplies it).
+    /// One tile per item (UIItem).
     eng::Template uiItemTemplate;
     std::vector<eng::Ref<eng::GameObject>> golist;
     int currentItemShowed = 0;
@@ -56,7 +56,5 @@ protected:
     void Start() override;
 
 private:
-    /// A tile for an item: its picture, grade colour and mark, level or count.
-    static eng::Template DefaultTile(const ItemPtr& item);
     bool equipping_ = false;
 };
