@@ -75,6 +75,19 @@ void ScrollRect::ScrollBy(Vec2 d) {
     if (!(after == before)) onValueChanged.Raise(after);
 }
 
+void ScrollRect::ScrollIntoView(const RectTransform& target, float margin) {
+    RectTransform* v = View();
+    if (!v || !content) return;
+    const Bounds b = BoundsIn(target, *v);
+    const Rect vr = v->rect();
+    auto into = [margin](float lo, float hi, float vlo, float vhi) -> float {
+        if (hi > vhi - margin) return vhi - margin - hi;  // a target taller than the view shows its top
+        if (lo < vlo + margin) return vlo + margin - lo;
+        return 0;
+    };
+    ScrollBy({into(b.lo.x, b.hi.x, vr.x, vr.x + vr.width), into(b.lo.y, b.hi.y, vr.y, vr.y + vr.height)});
+}
+
 Vec2 ScrollRect::normalizedPosition() const {
     RectTransform* c = content.Get();
     RectTransform* v = View();
