@@ -156,8 +156,9 @@ TEST_F(HazardFixture, TntExplodesAfterItsFuseFromTheFirstLanding) {
     Run(1.0);
     charge.FloorAction();  // settling on the floor is no new landing
     EXPECT_NEAR(charge.detonateAt, landed + charge.detonationTime, 0.05f);
-    ASSERT_TRUE(engine().RunUntil([&] { return !tnt; }, charge.detonationTime));
-    EXPECT_NEAR(eng::Time::time(), landed + charge.detonationTime, 0.1f);
+    const float fuse = charge.detonationTime;  // the charge is gone once it has gone off
+    ASSERT_TRUE(engine().RunUntil([&] { return !tnt; }, fuse));
+    EXPECT_NEAR(eng::Time::time(), landed + fuse, 0.1f);
     EXPECT_LT(hero().health, before);
 }
 
