@@ -54,7 +54,13 @@ private:
         float textScale = 1;
         SDL_Rect clip{};
         bool clipped = false;
+        /// The window on a screen canvas (empty in the world): widgets wholly outside it, or outside the
+        /// clip, are not drawn. A scrolled grid of hundreds of tiles is mostly out of sight.
+        SDL_Rect view{};
     };
+    /// Whether a widget's frame lies wholly outside what can be seen; `spill` widens it by that share of
+    /// its size on each side (a text may reach past its box).
+    static bool OutOfSight(const Frame& f, const Context& ctx, float spill);
     void DrawNode(eng::GameObject& go, Context ctx);
     bool MakeFrame(const eng::RectTransform& rt, const Context& ctx, eng::Rect r, Frame& f) const;
     void DrawImage(const eng::Image& img, const Frame& f, SDL_Color c);
