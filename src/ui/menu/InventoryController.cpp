@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/visual/FigureView.h"
 #include "progression/PlayerStats.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/ComparablePopup.h"
@@ -22,6 +23,7 @@
 #include "ui/menu/PanelHolder.h"
 #include "ui/menu/PopUpClass.h"
 #include "ui/menu/ShopPopupBlack.h"
+#include "ui/menu/SwitchPlayerSkin.h"
 #include "ui/menu/UIItem.h"
 
 namespace {
@@ -312,6 +314,11 @@ InventoryController& InventoryController::Build(eng::GameObject& root) {
     c.itemHeight = layout.Setting<float>("itemHeight", 196);
 
     PageScroll::Attach(layout, "inventoryScroll", *c.containerHeightToChange);
+    SwitchPlayerSkin& figure = SwitchPlayerSkin::CreateFigure(root.scene(), "InventoryHeroFigure");
+    c.heroFigure = &figure;
+    auto& view = layout.Object("heroFigure").AddComponent<eng::FigureView>();
+    view.figure = &figure.gameObject();
+    view.distance = layout.Setting<float>("figureDistance", view.distance);
 
     auto& equip = root.AddComponent<eng::AudioSource>();
     equip.clip = layout.Setting<std::string>("equipSound", "item_equip");
