@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <unordered_map>
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
@@ -53,10 +55,46 @@ bool HitsObject(const eng::UiSystem& ui, Vec2 p, const eng::GameObject& go) {
     return false;
 }
 
-bool Reachable(const eng::UiSystem& ui, const eng::Selectable& s) {
+// The scroll view that holds the widget, or null.
+eng::ScrollRect* ScrollOf(const eng::GameObject& go) {
+    for (const eng::Transform* t = go.transform().parent(); t; t = t->parent())
+        if (auto* s = t->gameObject().GetComponent<eng::ScrollRect>(); s && s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+// Whether each scroll view met so far can be seen (asked once per view in a walk over many widgets).
+using ViewsSeen = std::unordered_map<const eng::ScrollRect*, bool>;
+
+bool Reachable(const eng::UiSystem& ui, const eng::Selectable& s, ViewsSeen* seen = nullptr) {
     if (!s.IsInteractable()) return false;
     Vec2 c = Centre(s);
-    return OnScreen(c) && HitsObject(ui, c, s.gameObject());
+    eng::ScrollRect* scroll = ScrollOf(s.gameObject());
+    if (!scroll) return OnScreen(c) && HitsObject(ui, c, s.gameObject());
+    eng::RectTransform* view = scroll->View();
+    if (!view) return false;
+    // Scrolled out of its view a widget is reachable while the view itself is: the focus scrolls it back.
+    auto viewShown = [&] {
+        Vec2 vc = view->ScreenRect().center();
+        return OnScreen(vc) && HitsObject(ui, vc, scroll->gameObject());
+    };
+    bool shown;
+    if (!seen) {
+        shown = viewShown();
+    } else if (auto it = seen->find(scroll); it != seen->end()) {
+        shown = it->second;
+    } else {
+        shown = (*seen)[scroll] = viewShown();
+    }
+    if (!shown) return false;
+    if (!view->ScreenRect().Contains(c)) return true;
+    return HitsObject(ui, c, s.gameObject());
+}
+
+// Brings a focused widget that sits in a scroll view into sight.
+void Reveal(eng::Selectable* s) {
+    if (!s) return;
+    if (eng::ScrollRect* scroll = ScrollOf(s->gameObject()))
+        if (auto* rt = s->gameObject().GetComponent<eng::RectTransform>()) scroll->ScrollIntoView(*rt);
 }
 
 std::vector<std::string> Words(const eng::Json& j, const char* key, std::vector<std::string> fallback) {
@@ -90,10 +128,12 @@ bool FocusNavigator::NameMatches(const std::string& name, const std::vector<std:
 
 std::vector<eng::Selectable*> FocusNavigator::Reachable(const eng::UiSystem& ui) const {
     std::vector<eng::Selectable*> out;
+    ViewsSeen seen;
     for (eng::Canvas* c : ui.Canvases()) {
         if (!c) continue;
         for (auto* s : c->gameObject().GetComponentsInChildren<eng::Selectable>())
-            if (::Reachable(ui, *s) && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+            if (::Reachable(ui, *s, &seen) && std::find(out.begin(), out.end(), s) == out.end())
+                out.push_back(s);
     }
     std::stable_sort(out.begin(), out.end(), [](eng::Selectable* a, eng::Selectable* b) {
         Vec2 pa = Centre(*a), pb = Centre(*b);
@@ -135,6 +175,7 @@ void FocusNavigator::Update(const eng::UiSystem& ui) {
         return;
     }
     focused_ = Default(Reachable(ui));
+    Reveal(focused_.Get());
 }
 
 void FocusNavigator::Navigate(const eng::UiSystem& ui, Move m) {
@@ -143,6 +184,7 @@ void FocusNavigator::Navigate(const eng::UiSystem& ui, Move m) {
     if (!shown || !cur || std::find(all.begin(), all.end(), cur) == all.end()) {
         shown = true;
         focused_ = Default(all);
+        Reveal(focused_.Get());
         return;
     }
     if (m == Move::Next || m == Move::Previous) {
@@ -151,6 +193,7 @@ void FocusNavigator::Navigate(const eng::UiSystem& ui, Move m) {
         long n = static_cast<long>(all.size());
         i = (i + (m == Move::Next ? 1 : n - 1)) % n;
         focused_ = all[static_cast<size_t>(i)];
+        Reveal(focused_.Get());
         return;
     }
     Vec2 dir = m == Move::Up     ? Vec2{0, 1}
@@ -174,6 +217,7 @@ void FocusNavigator::Navigate(const eng::UiSystem& ui, Move m) {
         }
     }
     if (best) focused_ = best;
+    Reveal(best);
 }
 
 bool FocusNavigator::Press(eng::Selectable* s) {

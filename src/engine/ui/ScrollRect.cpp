@@ -100,6 +100,36 @@ void ScrollRect::setNormalizedPosition(Vec2 p) {
     ScrollBy(d);
 }
 
+void ScrollRect::ScrollIntoView(const RectTransform& target, float margin) {
+    RectTransform* view = View();
+    if (!view || !content) return;
+    float lo = 1e9f, hi = -1e9f, left = 1e9f, right = -1e9f;
+    for (const Vec2& corner : target.WorldCorners()) {
+        const Vec2 l = view->ScreenToLocal(corner);
+        lo = std::min(lo, l.y);
+        hi = std::max(hi, l.y);
+        left = std::min(left, l.x);
+        right = std::max(right, l.x);
+    }
+    const Rect v = view->rect();
+    Vec2 d{};
+    // The top of a target taller than the window wins over its bottom.
+    if (hi > v.y + v.height - margin)
+        d.y = v.y + v.height - margin - hi;
+    else if (lo < v.y + margin)
+        d.y = v.y + margin - lo;
+    if (left < v.x + margin)
+        d.x = v.x + margin - left;
+    else if (right > v.x + v.width - margin)
+        d.x = v.x + v.width - margin - right;
+    if (d.x != 0 || d.y != 0) ScrollBy(d);
+}
+
+void ScrollRect::Wheel(float notches) {
+    // Notches towards the top bring the content's top into view: the content moves down.
+    ScrollBy({0, -notches * scrollSensitivity});
+}
+
 void ScrollRect::OnBeginDrag(const PointerEventData&) {}
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
