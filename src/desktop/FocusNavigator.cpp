@@ -65,6 +65,16 @@ eng::ScrollRect* ScrollOf(const eng::GameObject& go) {
 // Whether each scroll view met so far can be seen (asked once per view in a walk over many widgets).
 using ViewsSeen = std::unordered_map<const eng::ScrollRect*, bool>;
 
+// A button over the whole window is a backdrop a popup stands on (or a tutorial's tap-anywhere): the focus
+// goes there only when nothing else can be reached.
+bool CoversWindow(const eng::Selectable& s) {
+    auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
+    if (!rt) return false;
+    const eng::Rect r = rt->ScreenRect();
+    return r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= static_cast<float>(eng::Screen::width()) - 0.5f &&
+           r.y + r.height >= static_cast<float>(eng::Screen::height()) - 0.5f;
+}
+
 bool Reachable(const eng::UiSystem& ui, const eng::Selectable& s, ViewsSeen* seen = nullptr) {
     if (!s.IsInteractable()) return false;
     Vec2 c = Centre(s);
@@ -135,6 +145,8 @@ std::vector<eng::Selectable*> FocusNavigator::Reachable(const eng::UiSystem& ui)
             if (::Reachable(ui, *s, &seen) && std::find(out.begin(), out.end(), s) == out.end())
                 out.push_back(s);
     }
+    if (std::any_of(out.begin(), out.end(), [](eng::Selectable* s) { return !CoversWindow(*s); }))
+        std::erase_if(out, [](eng::Selectable* s) { return CoversWindow(*s); });
     std::stable_sort(out.begin(), out.end(), [](eng::Selectable* a, eng::Selectable* b) {
         Vec2 pa = Centre(*a), pb = Centre(*b);
         if (std::fabs(pa.y - pb.y) > 8) return pa.y > pb.y;  // screen y grows upwards
@@ -169,7 +181,8 @@ eng::Selectable* FocusNavigator::Default(const std::vector<eng::Selectable*>& al
 
 void FocusNavigator::Update(const eng::UiSystem& ui) {
     eng::Selectable* f = focused_.Get();
-    if (f && ::Reachable(ui, *f)) return;
+    // On a backdrop only until the popup's own buttons can be reached.
+    if (f && ::Reachable(ui, *f) && !(CoversWindow(*f) && shown && Reachable(ui).front() != f)) return;
     if (!shown) {
         focused_.Reset();
         return;

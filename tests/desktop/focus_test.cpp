@@ -248,3 +248,22 @@ TEST(Focus, TheWheelScrollsTheViewUnderThePointerOnly) {
     EXPECT_FALSE(ui.Wheel({270, 50}, -1)) << "nothing scrolls where no scroll view is";
     EXPECT_FLOAT_EQ(s.scroll->normalizedPosition().y, 1);
 }
+
+TEST(Focus, ABackdropThatTakesTapsGetsTheFocusOnlyWhenNothingElseCan) {
+    FocusScreen s(Kind::Menu);
+    auto& catcher = s.f.Widget("TapAnywhere", *s.f.canvas);
+    catcher.AddComponent<eng::RectTransform>().Stretch();
+    s.f.AddImage(catcher, "", {0, 0, 0, 0.5f});
+    catcher.AddComponent<eng::Button>();
+    s.f.engine->Frame(1.0 / 60);
+    // Over the menu it covers everything: a tutorial's tap-anywhere is all the keys can press.
+    EXPECT_EQ(Names(s.nav.Reachable(s.ui())), (std::vector<std::string>{"TapAnywhere"}));
+    // A popup's own buttons on top of it win.
+    s.AddButton("CloseButton", *s.f.canvas, {0, -500});
+    s.f.engine->Frame(1.0 / 60);
+    EXPECT_EQ(Names(s.nav.Reachable(s.ui())), (std::vector<std::string>{"CloseButton"}));
+    s.nav.Focus(catcher.GetComponent<eng::Button>());
+    s.nav.shown = true;
+    s.nav.Update(s.ui());
+    EXPECT_EQ(s.Focused(), "CloseButton") << "the focus leaves the backdrop once a button shows";
+}

@@ -180,3 +180,73 @@ TEST(Window, SettingsKeepTheWindowSizeAndF11FillsTheScreen) {
     EXPECT_EQ(j["window"]["fullscreen"], true);
     EXPECT_EQ(j["volume"], 1.0);
 }
+
+// The menu with the keys alone, as a player without a mouse: down to the bottom menu and across to the
+// inventory, up onto the new rifle's tile, Enter to compare and Enter to equip it; then back down and
+// across to the shop, up onto the free daily chest and Enter to open it. The stored record shows both.
+TEST(Window, KeysAloneEquipAnItemFromTheInventoryAndOpenAChest) {
+    std::string xvfb = Which("Xvfb"), xdotool = Which("xdotool");
+    if (xvfb.empty() || xdotool.empty())
+        GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup --test-tools)";
+    TempDir dir;
+    const std::string data = (dir.path / "data").string();
+    // A returning player past the tutorial, holding its starting parts and a new shotgun.
+    const fs::path setup = dir.path / "setup.scn";
+    {
+        std::ofstream s(setup);
+        s << "> PlayerStats.isTutorialFinished = true\n*\n"
+          << "> PlayerStats.GenerateItemByLvlTypeGrade weapon 1 green true 19 false\n*\n"
+          << "> save\n*\n";
+    }
+    ASSERT_EQ(testproc::Run({DROVASK_BINARY, "--data-dir", data, "console", "--check", setup.string()}), 0);
+
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Start(xvfb));
+    auto env = GameEnv(display, dir);
+    Process game({DROVASK_BINARY, "--data-dir", data, "--software", "--frames", "1500"}, env);
+    ASSERT_TRUE(game.started());
+    eng::Json first = NextReport(game, 20);
+    ASSERT_TRUE(first.is_object()) << "no first frame";
+    ASSERT_EQ(first.value("scene", std::string()), "MainMenu");
+    Process search({xdotool, "search", "--sync", "--name", "^Drovask$"}, env);
+    std::string wid;
+    ASSERT_TRUE(search.ReadLine(wid, 10)) << "the window did not appear";
+    testproc::Run({xdotool, "windowfocus", "--sync", wid}, env, 5);
+    auto press = [&](const std::string& key, int times = 1, double after = 0.25) {
+        for (int i = 0; i < times; ++i) {
+            testproc::Run({xdotool, "key", "--window", wid, key}, env, 5);
+            Sleep(after);
+        }
+    };
+    // The bottom row, its leftmost button (the shop), one to the right: the inventory.
+    press("Down", 6);
+    press("Left", 4);
+    press("Right");
+    press("Return", 1, 0.8);
+    // The tile right above the inventory button is the shotgun's (the parts sit in the first column).
+    press("Up");
+    press("Return", 1, 1.0);  // the comparison, once it has opened
+    press("Return", 1, 0.8);  // Equip: the first of its buttons
+    press("Down", 8);
+    press("Left", 4);
+    press("Return", 1, 0.8);  // the shop
+    press("Up");              // the free daily chest's Open
+    press("Return", 1, 1.0);
+
+    eng::Json last = NextReport(game, 60);
+    ASSERT_TRUE(last.is_object()) << "no report at the end";
+    EXPECT_EQ(game.Wait(20), 0);
+    // The quit saved what the keys did: the shotgun worn, and today's free chest taken.
+    Process decode({DROVASK_BINARY, "--data-dir", data, "save", "decode"}, env);
+    std::string text, line;
+    while (decode.ReadLine(line, 10)) text += line;
+    EXPECT_EQ(decode.Wait(10), 0);
+    eng::Json record = eng::Json::parse(text);
+    bool worn = false;
+    for (const eng::Json& item : record["items"])
+        worn = worn || (item["itemDbId"] == 19 && item["equippedSlot"] == "gun");
+    EXPECT_TRUE(worn) << record["items"].dump();
+    EXPECT_NE(record["shopFreeDailyChestLastOpened"], "1/1/0001 12:00:00 AM")
+        << "the free chest was not opened";
+    EXPECT_GT(record["gold"].get<int>(), 500) << "the chest's gold";
+}

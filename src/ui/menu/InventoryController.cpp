@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/FigureView.h"
@@ -303,6 +304,9 @@ InventoryController& InventoryController::Build(eng::GameObject& root) {
     c.itemComparePopup = ComparablePopup::MakeTemplate();
     c.disassemblePopup = DisassemblePopup::MakeTemplate();
     c.notEquipedInventoryContainer = &layout.Object("inventoryGrid");
+    // A partly filled row keeps to the columns, from the left.
+    layout.Get<eng::GridLayoutGroup>("inventoryGrid").childAlignment =
+        eng::GridLayoutGroup::Alignment::UpperLeft;
     c.containerHeightToChange = &layout.Object("inventoryContent");
     c.equippedContainer = &layout.Object("equippedContainer");
     c.healthText = &layout.TextOf("healthText");
