@@ -59,6 +59,7 @@ private:
     float nextDismiss_ = 0;
     float unstickUntil_ = 0;
     eng::Vec2 unstickDir_{};
+    /// The scene's navigation mesh (a service the scene owns).
     eng::NavMesh* nav_ = nullptr;
 };
 

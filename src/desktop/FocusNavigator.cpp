@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/input/FloatingJoystick.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -42,6 +43,15 @@ Vec2 Centre(const eng::Selectable& s) {
     return rt ? rt->ScreenRect().center() : Vec2{};
 }
 
+// Nearly the whole screen: a backdrop or a tap-anywhere catcher.
+bool CoversScreen(const eng::Selectable& s) {
+    auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
+    if (!rt) return false;
+    const auto r = rt->ScreenRect();
+    return r.width >= 0.9f * static_cast<float>(eng::Screen::width()) &&
+           r.height >= 0.9f * static_cast<float>(eng::Screen::height());
+}
+
 bool OnScreen(Vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(eng::Screen::width()) &&
            p.y < static_cast<float>(eng::Screen::height());
@@ -64,16 +74,6 @@ eng::ScrollRect* ScrollOf(const eng::GameObject& go) {
 
 // Whether each scroll view met so far can be seen (asked once per view in a walk over many widgets).
 using ViewsSeen = std::unordered_map<const eng::ScrollRect*, bool>;
-
-// A button over the whole window is a backdrop a popup stands on (or a tutorial's tap-anywhere): the focus
-// goes there only when nothing else can be reached.
-bool CoversWindow(const eng::Selectable& s) {
-    auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
-    if (!rt) return false;
-    const eng::Rect r = rt->ScreenRect();
-    return r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= static_cast<float>(eng::Screen::width()) - 0.5f &&
-           r.y + r.height >= static_cast<float>(eng::Screen::height()) - 0.5f;
-}
 
 bool Reachable(const eng::UiSystem& ui, const eng::Selectable& s, ViewsSeen* seen = nullptr) {
     if (!s.IsInteractable()) return false;
@@ -145,8 +145,10 @@ std::vector<eng::Selectable*> FocusNavigator::Reachable(const eng::UiSystem& ui)
             if (::Reachable(ui, *s, &seen) && std::find(out.begin(), out.end(), s) == out.end())
                 out.push_back(s);
     }
-    if (std::any_of(out.begin(), out.end(), [](eng::Selectable* s) { return !CoversWindow(*s); }))
-        std::erase_if(out, [](eng::Selectable* s) { return CoversWindow(*s); });
+    // A popup's backdrop takes taps around the popup; the focus goes there only when nothing else is left
+    // (a full-screen tap of the tutorial).
+    if (std::any_of(out.begin(), out.end(), [](eng::Selectable* s) { return !CoversScreen(*s); }))
+        std::erase_if(out, [](eng::Selectable* s) { return CoversScreen(*s); });
     std::stable_sort(out.begin(), out.end(), [](eng::Selectable* a, eng::Selectable* b) {
         Vec2 pa = Centre(*a), pb = Centre(*b);
         if (std::fabs(pa.y - pb.y) > 8) return pa.y > pb.y;  // screen y grows upwards
@@ -181,8 +183,8 @@ eng::Selectable* FocusNavigator::Default(const std::vector<eng::Selectable*>& al
 
 void FocusNavigator::Update(const eng::UiSystem& ui) {
     eng::Selectable* f = focused_.Get();
-    // On a backdrop only until the popup's own buttons can be reached.
-    if (f && ::Reachable(ui, *f) && !(CoversWindow(*f) && shown && Reachable(ui).front() != f)) return;
+    // On a backdrop the focus moves on as soon as the popup's own buttons show.
+    if (f && ::Reachable(ui, *f) && (!CoversScreen(*f) || Reachable(ui).front() == f)) return;
     if (!shown) {
         focused_.Reset();
         return;
@@ -254,7 +256,69 @@ bool FocusNavigator::Back(const eng::UiSystem& ui) {
     if (JoystickInPlay(ui)) return Pause(ui);
     auto all = Reachable(ui);
     if (auto* s = Named(all, backNames_)) return Press(s);
-    return false;
+    return ui.onBack && ui.onBack();
+}
+
+bool FocusNavigator::Page(const eng::UiSystem& ui, int direction) {
+    return ui.onPage && ui.onPage(direction);
+}
+
+void FocusNavigator::Handle(const eng::UiSystem& ui, const eng::InputEvent& ev, bool shift) {
+    using T = eng::InputEvent::Type;
+    using eng::Key;
+    const bool battle = JoystickInPlay(ui);
+    if (ev.type == T::KeyDown) {
+        switch (ev.key) {
+            case Key::Up:
+                if (!battle) Navigate(ui, Move::Up);
+                break;
+            case Key::Down:
+                if (!battle) Navigate(ui, Move::Down);
+                break;
+            case Key::Left:
+                if (!battle && !Adjust(ui, -1)) Navigate(ui, Move::Left);
+                break;
+            case Key::Right:
+                if (!battle && !Adjust(ui, 1)) Navigate(ui, Move::Right);
+                break;
+            case Key::Tab:
+                Navigate(ui, shift ? Move::Previous : Move::Next);
+                break;
+            default:
+                break;
+        }
+        if (ev.repeat) return;
+    }
+    if (ev.type == T::KeyDown || ev.type == T::GamepadButtonDown) {
+        if (eng::Input::Binds("confirm", ev))
+            Confirm(ui);
+        else if (eng::Input::Binds("back", ev))
+            Back(ui);
+        else if (eng::Input::Binds("pause", ev))
+            Pause(ui);
+        else if (eng::Input::Binds("pageLeft", ev))
+            Page(ui, -1);
+        else if (eng::Input::Binds("pageRight", ev))
+            Page(ui, 1);
+    }
+    if (ev.type == T::GamepadButtonDown) {
+        switch (ev.button) {
+            case eng::GamepadButton::DpadUp:
+                Navigate(ui, Move::Up);
+                break;
+            case eng::GamepadButton::DpadDown:
+                Navigate(ui, Move::Down);
+                break;
+            case eng::GamepadButton::DpadLeft:
+                if (!Adjust(ui, -1)) Navigate(ui, Move::Left);
+                break;
+            case eng::GamepadButton::DpadRight:
+                if (!Adjust(ui, 1)) Navigate(ui, Move::Right);
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 bool FocusNavigator::Pause(const eng::UiSystem& ui) {

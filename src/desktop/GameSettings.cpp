@@ -56,8 +56,11 @@ std::string GameSettings::DefaultPath() {
 
 eng::Json GameSettings::ToJson() const {
     eng::Json j = eng::Json::object();
-    j["window"] = {
-        {"width", windowWidth}, {"height", windowHeight}, {"fullscreen", fullscreen}, {"vsync", vsync}};
+    j["window"] = {{"width", windowWidth},
+                   {"height", windowHeight},
+                   {"fullscreen", fullscreen},
+                   {"vsync", vsync},
+                   {"softwareGlSetup", softwareGlSetup}};
     j["volume"] = volume;
     j["uiScale"] = uiScale;
     j["pauseOnFocusLoss"] = pauseOnFocusLoss;
@@ -94,6 +97,7 @@ GameSettings GameSettings::FromJson(const eng::Json& j, std::vector<std::string>
         Read(w, "height", s.windowHeight, problems);
         Read(w, "fullscreen", s.fullscreen, problems);
         Read(w, "vsync", s.vsync, problems);
+        Read(w, "softwareGlSetup", s.softwareGlSetup, problems);
         InRange(s.windowWidth, 200, 16384, d.windowWidth, "window.width", problems);
         InRange(s.windowHeight, 200, 16384, d.windowHeight, "window.height", problems);
     }

@@ -14,6 +14,9 @@ struct GameSettings {
     int windowHeight = 960;
     bool fullscreen = false;
     bool vsync = true;
+    /// The graphics setup (see GraphicsSetup) on which OpenGL was found drawing in software; there the
+    /// window draws itself from the start, without loading the OpenGL driver. Empty: none found yet.
+    std::string softwareGlSetup;
     /// Master volume, 0..1.
     float volume = 1;
     /// Size of the interface relative to the layout, 0.75..1.5.

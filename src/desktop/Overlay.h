@@ -20,8 +20,8 @@ class Selectable;
 /// The focus ring around a widget and the confirm prompt of the device in use at its corner.
 void DrawFocus(Painter& p, TextCache& t, const eng::Selectable& s, int windowHeight, InputDevice device,
                float time);
-/// The key or button hints along the bottom of the window.
-void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle);
+/// The key or button hints along the bottom of the window; `pages` adds the page keys.
+void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool pages = false);
 /// The game is paused while the window is away.
 void DrawPausedShade(Painter& p, TextCache& t, int w, int h);
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "GlobalStateGuard.h"
 #include "app/App.h"
 #include "battle/Enemy.h"
 #include "battle/PlayerControls.h"
@@ -64,6 +65,9 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
+
+    /// The player and the director's statics the started game changes, put back after the test.
+    GlobalStateGuard globals;
 
     App& app() { return *app_; }
     eng::Engine& engine() { return app_->engine(); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalStateGuard.h"
 #include "UiProbe.h"
 #include "battle/BattleHud.h"
 #include "battle/BattleTemplates.h"
@@ -55,12 +56,6 @@ protected:
 
     void SetUp() override {
         eng::Random::Seed(11);
-        saved_ = {Config::googleBuild,
-                  Config::showInterstitialAds,
-                  Config::preventStarterDeathTimes,
-                  Config::reviveForCrystals,
-                  Config::dieTimer,
-                  Config::healKitsPromoForCrystals};
         Config::showInterstitialAds = 0;
         Config::preventStarterDeathTimes = 0;
         PlayerStats::ResetState();
@@ -90,17 +85,7 @@ protected:
         if (withMenu) engine.RegisterScene("MainMenu", [this](eng::Scene&) { ++menuLoads; });
     }
     void TearDown() override {
-        Config::googleBuild = saved_.googleBuild;
-        Config::showInterstitialAds = saved_.showInterstitialAds;
-        Config::preventStarterDeathTimes = saved_.preventStarterDeathTimes;
-        Config::reviveForCrystals = saved_.reviveForCrystals;
-        Config::dieTimer = saved_.dieTimer;
-        Config::healKitsPromoForCrystals = saved_.healKitsPromoForCrystals;
-        SceneDirector::ResetStatic();
-        SceneDirector::Instance.Reset();
-        SceneDirector::canShowPromo = true;
         AnalyticsController::Instance = nullptr;
-        PlayerStats::ResetState();
         Services::Reset();
         eng::Time::setTimeScale(1);
     }
@@ -155,6 +140,8 @@ protected:
         return n;
     }
 
+    /// Before the engine: what the test changes is put back after the engine has gone.
+    GlobalStateGuard globals;
     eng::Engine engine;
     int menuLoads = 0;
     /// A derived fixture clears it before SetUp for a build without the menu scene.
@@ -181,12 +168,4 @@ private:
         BattleTemplates::CreateSceneDirector(s);
         AttachBattleScreens(s);
     }
-    struct Saved {
-        bool googleBuild;
-        int showInterstitialAds;
-        int preventStarterDeathTimes;
-        int reviveForCrystals;
-        float dieTimer;
-        int healKitsPromoForCrystals;
-    } saved_{};
 };

@@ -2,6 +2,7 @@
 // The UI of one scene: lays its canvases out once a frame (after LateUpdate), answers hit tests, routes
 // pointer events to the widgets, and finds widgets by name path for game code and the console. Created
 // with the scene's first canvas.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ public:
     /// Movement in pixels after which a press becomes a drag.
     float dragThreshold = 10;
 
+    // ---- keys the focus leaves to the scene ----
+    /// Back (Esc, B) when the layer in view has no back button of its own; true when it did something.
+    /// Set by the scene's own code (the menu goes back to its start page) and gone with the scene.
+    std::function<bool()> onBack;
+    /// The page keys (the shoulder buttons): -1 one page left, +1 right; true when the page changed.
+    std::function<bool(int direction)> onPage;
+
     // ---- lookup ----
     /// A widget by name path: first from a root object ("MenuCanvas/Popup/ok"), else the unique widget
     /// of the canvases whose path ends with it ("Popup/ok"), preferring visible ones. Hidden widgets are
@@ -80,6 +88,7 @@ private:
         Ref<GameObject> downTarget, clickTarget, dragTarget;
         bool dragStarted = false;
     };
+    /// The scene that owns this service.
     Scene* scene_ = nullptr;
     std::map<int, Press> presses_;
     mutable std::vector<Ref<Canvas>> canvases_;

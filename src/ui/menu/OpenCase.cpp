@@ -159,13 +159,21 @@ void OpenCase::ToInventory() {
     Close();
 }
 
+std::string OpenCase::TutorialLevel() {
+    const int m = PlayerStats::GetMaxChapter();
+    if (m >= PlayerStats::CalculateChapterInt("c1_3")) return "c1_4";
+    // A new player who left one of the first levels early goes on with the next one they have not won.
+    return "c1_" + std::to_string(m % 100 + 1);
+}
+
 void OpenCase::EquipAndBattle() {
     if (equipping_ || itemList.empty()) return;
-    if (!SceneRequest::Allowed("c1_4")) return;
+    const std::string level = TutorialLevel();
+    if (!SceneRequest::Allowed(level)) return;
     equipping_ = true;
     PlayerStats::UnEquipSlot("gun");
     itemList.front()->Equip("gun");
-    SceneDirector::PlayCampaign(0, "normal", "c1_4");
+    SceneDirector::PlayCampaign(0, "normal", level);
 }
 
 eng::Template OpenCase::MakeTemplate() {

@@ -2,7 +2,7 @@
 // The chest-opening popup: the chest pops in and dissolves, then the items come out one by one to the
 // centre and move aside, two to a column, and the buttons show — to the inventory and close, or in the
 // crafting tutorial only "equip and battle", which puts the crafted weapon in the hand and starts the
-// tutorial's level.
+// tutorial's level (the fourth, or the next one not won for a player who left the first levels early).
 #include <string>
 #include <vector>
 
@@ -45,6 +45,8 @@ public:
     void ToInventory();
     void EquipAndBattle();
 
+    /// The level "equip and battle" starts.
+    static std::string TutorialLevel();
     /// The tile's final x for tile i of n (the spread, then the shift of an even count).
     static float FinalTileX(int i, int n);
 
