@@ -11,7 +11,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/visual/FigureView.h"
 #include "persistence/PlayerProgress.h"
 #include "progression/PlayerStats.h"
 #include "services/AnalyticsEvents.h"
@@ -270,11 +269,7 @@ ChangeHero& ChangeHero::Build(eng::GameObject& root) {
     h.buyButtonText = &layout.TextOf("buyButtonText");
     h.paidHeroId = layout.Setting<int>("paidHeroId", 2);
     h.statsBox = &layout.Get<eng::RectTransform>("statsBox");
-    SwitchPlayerSkin& figure = SwitchPlayerSkin::CreateFigure(root.scene(), "HeroesPageFigure");
-    h.switchPlayerSkin = &figure;
-    auto& view = layout.Object("heroFigure").AddComponent<eng::FigureView>();
-    view.figure = &figure.gameObject();
-    view.distance = layout.Setting<float>("figureDistance", view.distance);
+    h.switchPlayerSkin = &SwitchPlayerSkin::ShowIn(layout, "heroFigure", "HeroesPageFigure");
     layout.Object("heroesArea")
         .GetComponent<eng::RectTransform>()
         ->setOffsetMax({0, -layout.Setting<float>("topBar", 200)});

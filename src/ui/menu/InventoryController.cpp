@@ -13,7 +13,6 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/visual/FigureView.h"
 #include "progression/PlayerStats.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/ComparablePopup.h"
@@ -318,11 +317,7 @@ InventoryController& InventoryController::Build(eng::GameObject& root) {
     c.itemHeight = layout.Setting<float>("itemHeight", 196);
 
     PageScroll::Attach(layout, "inventoryScroll", *c.containerHeightToChange);
-    SwitchPlayerSkin& figure = SwitchPlayerSkin::CreateFigure(root.scene(), "InventoryHeroFigure");
-    c.heroFigure = &figure;
-    auto& view = layout.Object("heroFigure").AddComponent<eng::FigureView>();
-    view.figure = &figure.gameObject();
-    view.distance = layout.Setting<float>("figureDistance", view.distance);
+    c.heroFigure = &SwitchPlayerSkin::ShowIn(layout, "heroFigure", "InventoryHeroFigure");
 
     auto& equip = root.AddComponent<eng::AudioSource>();
     equip.clip = layout.Setting<std::string>("equipSound", "item_equip");

@@ -5,8 +5,10 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/visual/FigureView.h"
 #include "engine/visual/Visual.h"
 #include "progression/PlayerStats.h"
+#include "ui/UiLayout.h"
 
 void SwitchPlayerSkin::Start() {
     HeroItemPtr hero = PlayerStats::GetActiveCharacter();
@@ -113,4 +115,14 @@ SwitchPlayerSkin& SwitchPlayerSkin::CreateFigure(eng::Scene& scene, const std::s
             c.body = &look;
         }
     return skin;
+}
+
+SwitchPlayerSkin& SwitchPlayerSkin::ShowIn(const UiLayout& layout, const std::string& widget,
+                                           const std::string& name) {
+    eng::GameObject& place = layout.Object(widget);
+    SwitchPlayerSkin& figure = CreateFigure(place.scene(), name);
+    auto& view = place.AddComponent<eng::FigureView>();
+    view.figure = &figure.gameObject();
+    view.distance = layout.Setting<float>("figureDistance", view.distance);
+    return figure;
 }

@@ -15,6 +15,7 @@ namespace eng {
 class GameObject;
 class Scene;
 }  // namespace eng
+class UiLayout;
 
 /// One hero's look: the rig's gender and the head and body shown on it.
 struct completeSkin {
@@ -44,6 +45,10 @@ public:
     /// A figure object in the scene (outside every canvas) with both rigs, a look per catalogue hero and
     /// the four weapon models of each rig.
     static SwitchPlayerSkin& CreateFigure(eng::Scene& scene, const std::string& name);
+    /// A figure shown in the layout's widget `widget` (a FigureView seen from the layout's setting
+    /// "figureDistance", in metres, when it has one).
+    static SwitchPlayerSkin& ShowIn(const UiLayout& layout, const std::string& widget,
+                                    const std::string& name);
 
 protected:
     void Start() override;
