@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalStateGuard.h"
 #include "UiProbe.h"
 #include "data/ItemDatabase.h"
 #include "engine/base/DateTime.h"
@@ -74,7 +75,6 @@ protected:
     void TearDown() override {
         AnalyticsController::Instance = nullptr;
         PlayerProgress::modelReady = false;
-        PlayerStats::ResetState();
         DailyRewards::ResetState();
         Services::Reset();
         eng::Storage::SetInstance(nullptr);
@@ -157,6 +157,8 @@ protected:
         return item;
     }
 
+    /// Before the engine: the player the test changes is put back after the engine has gone.
+    GlobalStateGuard globals;
     eng::Engine engine;
     eng::GameObject* canvas = nullptr;
     MainMenuCanvas* mmc = nullptr;
