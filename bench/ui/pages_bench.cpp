@@ -8,15 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
-#include "engine/base/Log.h"
+#include "../common/BenchPlayerWorld.h"
+#include "../common/SoftwareTarget.h"
 #include "engine/base/Random.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "persistence/InitScript.h"
-#include "progression/PlayerStats.h"
 #include "render/SceneRenderer.h"
 #include "ui/menu/InventoryController.h"
 #include "ui/menu/MainMenuScene.h"
@@ -26,25 +23,12 @@
 
 namespace {
 
-constexpr int kW = 540, kH = 960, kItems = 500;
+constexpr int kW = 540, kH = 960;
 constexpr double kDt = 1.0 / 60, kBudgetMs = 1000.0 / 60;
 
-/// A player past the tutorial with 497 items and three part stacks.
-void Player500() {
-    InitScript::CreateNewPlayer();
-    PlayerStats::isTutorialFinished = true;
-    while (static_cast<int>(PlayerStats::inventory.size()) < kItems) {
-        const char* types[] = {"weapon", "armor", "accessory"};
-        PlayerStats::GenerateItemByLvlTypeGrade(types[PlayerStats::inventory.size() % 3], 5, "green", true,
-                                                -1, false);
-    }
-    PlayerStats::AddCraftPartsToInventory("green", 40, false);
-    PlayerStats::AddCraftPartsToInventory("blue", 20, false);
-}
-
+/// The benchmarks' player with 500 items (bench/common), past the tutorial, in the menu scene alone.
 struct Menu {
     Menu() {
-        setenv("DROVASK_CONTENT_DIR", DROVASK_SOURCE_DIR "/content", 0);
         spdlog::set_level(spdlog::level::off);
         eng::Random::Seed(5);
         eng::Screen::SetSize(kW, kH);
@@ -53,30 +37,26 @@ struct Menu {
             return true;
         }();
         (void)mounted;
-        RegisterMainMenuScene(engine);
-        Player500();
-        renderer.SetSoftwareTarget(surface);
+        RegisterMainMenuScene(engine());
+        PlayerStats::isTutorialFinished = true;
+        renderer.SetSoftwareTarget(target.surface);
     }
-    ~Menu() {
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
-    }
+    eng::Engine& engine() { return *world.engine; }
     /// A fresh menu on its start page, drawn once.
     void Load() {
-        engine.LoadSceneNow("MainMenu");
+        engine().LoadSceneNow("MainMenu");
         Frame();
         Frame();
     }
     void Frame() {
-        engine.Frame(kDt);
-        renderer.Draw(engine.scene());
+        engine().Frame(kDt);
+        renderer.Draw(engine().scene());
     }
-    PanelHolder& holder() { return *engine.scene().FindObjectOfType<PanelHolder>(); }
+    PanelHolder& holder() { return *engine().scene().FindObjectOfType<PanelHolder>(); }
 
-    eng::Engine engine;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    SceneRenderer renderer{sdl};
+    BenchPlayerWorld world;
+    SoftwareTarget target{kW, kH};
+    SceneRenderer renderer{target.renderer};
 };
 
 double Ms(std::chrono::steady_clock::duration d) {
@@ -94,7 +74,7 @@ void OpenFrames(benchmark::State& state, bool open) {
         if (open) m.holder().GoToPage(2);
         for (int i = 0; i < 24; ++i) m.Frame();
     }
-    state.counters["tiles"] = open ? kItems : 0;
+    state.counters["tiles"] = open ? static_cast<double>(PlayerStats::inventory.size()) : 0;
 }
 
 void BM_MenuFramesNothingOpened(benchmark::State& state) {
@@ -109,7 +89,7 @@ void BM_ScrollInventoryWith500ItemsOneFrame(benchmark::State& state) {
     m.Load();
     m.holder().GoToPage(2);
     for (int i = 0; i < 30; ++i) m.Frame();
-    auto* inv = m.engine.scene().FindObjectOfType<InventoryController>();
+    auto* inv = m.engine().scene().FindObjectOfType<InventoryController>();
     auto* scroll = inv ? inv->gameObject().GetComponentInChildren<PageScroll>() : nullptr;
     if (!scroll) {
         state.SkipWithError("no inventory page");

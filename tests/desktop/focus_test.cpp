@@ -214,8 +214,8 @@ TEST(Focus, TheFocusWalksIntoARowScrolledAwayAndTheViewFollows) {
     const eng::UiSystem& ui = *eng::UiSystem::Current();
     EXPECT_FALSE(s.InView("Row8"));
     auto reach = Names(s.nav.Reachable(ui));
-    EXPECT_NE(std::find(reach.begin(), reach.end(), "Row11"), reach.end())
-        << "a row out of view still counts";
+    EXPECT_EQ(std::find(reach.begin(), reach.end(), "Row11"), reach.end())
+        << "a row out of view is not in sight, yet the focus walks into it";
     s.nav.Navigate(ui, Move::Down);  // shows the focus on the first row
     for (int i = 1; i < 12; ++i) {
         s.nav.Navigate(ui, Move::Down);

@@ -75,6 +75,19 @@ void ScrollRect::ScrollBy(Vec2 d) {
     if (!(after == before)) onValueChanged.Raise(after);
 }
 
+void ScrollRect::ScrollIntoView(const RectTransform& target, float margin) {
+    RectTransform* v = View();
+    if (!v || !content) return;
+    const Bounds b = BoundsIn(target, *v);
+    const Rect vr = v->rect();
+    auto into = [margin](float lo, float hi, float vlo, float vhi) -> float {
+        if (hi > vhi - margin) return vhi - margin - hi;  // a target taller than the view shows its top
+        if (lo < vlo + margin) return vlo + margin - lo;
+        return 0;
+    };
+    ScrollBy({into(b.lo.x, b.hi.x, vr.x, vr.x + vr.width), into(b.lo.y, b.hi.y, vr.y, vr.y + vr.height)});
+}
+
 Vec2 ScrollRect::normalizedPosition() const {
     RectTransform* c = content.Get();
     RectTransform* v = View();
@@ -98,31 +111,6 @@ void ScrollRect::setNormalizedPosition(Vec2 p) {
     Vec2 d{horizontal ? -(Clamp01(p.x) - now.x) * slack.x : 0,
            vertical ? -(Clamp01(p.y) - now.y) * slack.y : 0};
     ScrollBy(d);
-}
-
-void ScrollRect::ScrollIntoView(const RectTransform& target, float margin) {
-    RectTransform* view = View();
-    if (!view || !content) return;
-    float lo = 1e9f, hi = -1e9f, left = 1e9f, right = -1e9f;
-    for (const Vec2& corner : target.WorldCorners()) {
-        const Vec2 l = view->ScreenToLocal(corner);
-        lo = std::min(lo, l.y);
-        hi = std::max(hi, l.y);
-        left = std::min(left, l.x);
-        right = std::max(right, l.x);
-    }
-    const Rect v = view->rect();
-    Vec2 d{};
-    // The top of a target taller than the window wins over its bottom.
-    if (hi > v.y + v.height - margin)
-        d.y = v.y + v.height - margin - hi;
-    else if (lo < v.y + margin)
-        d.y = v.y + margin - lo;
-    if (left < v.x + margin)
-        d.x = v.x + margin - left;
-    else if (right > v.x + v.width - margin)
-        d.x = v.x + v.width - margin - right;
-    if (d.x != 0 || d.y != 0) ScrollBy(d);
 }
 
 void ScrollRect::Wheel(float notches) {

@@ -27,8 +27,8 @@ public:
     void setNormalizedPosition(Vec2 p);
     /// Moves the content by a distance in canvas units, within bounds.
     void ScrollBy(Vec2 canvasDelta);
-    /// Scrolls just far enough that `target`, a widget inside the content, is in view with a margin (the
-    /// keyboard focus moving onto a widget scrolled away).
+    /// Scrolls just far enough that `target`, a widget inside the content, is in view with `margin`
+    /// canvas units to spare (the keys' focus, a tap from a test).
     void ScrollIntoView(const RectTransform& target, float margin = 24);
     /// Mouse-wheel notches (positive: towards the top of the content).
     void Wheel(float notches);

@@ -1,6 +1,5 @@
 #include "ui/menu/PageScroll.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
