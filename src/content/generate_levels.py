@@ -573,10 +573,10 @@ def boss_level(chapter, lvl, rng):
     # The boss waits across the arena; its escort stands nearer, to be dealt with first.
     boss_at = free_point(rng, (0.0, d * 0.72), 1.0, w, d, blocked, taken, 12)
     taken.append(boss_at)
-    escort_kinds = {"hook_boss": ["walker", "runner"], "bottle_boss": ["walker", "sheriff"],
+    escort_kinds = {"hook_boss": ["runner", "walker"], "bottle_boss": ["walker", "sheriff"],
                     "soldier_boss": ["walker", "automator"]}[boss]
     # The sergeant brings more help through the fight itself.
-    count = (1 if boss == "soldier_boss" else 2) + chapter + lvl // 15
+    count = {"soldier_boss": 1, "bottle_boss": 2, "hook_boss": 3}[boss] + chapter + lvl // 15
     escort = [escort_kinds[i % 2] for i in range(count)]
     if boss == "soldier_boss":
         escort = ["automator"] + ["walker"] * (count - 1)  # its reinforcements keep coming besides

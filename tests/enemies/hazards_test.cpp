@@ -148,16 +148,17 @@ TEST_F(HazardFixture, TntExplodesAfterItsFuseFromTheFirstLanding) {
     eng::Ref<eng::GameObject> tnt = &go;
     auto& charge = *go.GetComponent<TntBullet>();
     charge.power = 10;
+    const float fuse = charge.detonationTime;  // the charge is gone once it has gone off
     const float before = hero().health;
     ASSERT_TRUE(engine().RunUntil([&] { return !charge.isFllying; }, 2.0));
     const float landed = eng::Time::time();
-    EXPECT_NEAR(charge.detonateAt, landed + charge.detonationTime, 0.05f);
+    EXPECT_NEAR(charge.detonateAt, landed + fuse, 0.05f);
     EXPECT_FLOAT_EQ(hero().health, before);  // not on landing
     Run(1.0);
     charge.FloorAction();  // settling on the floor is no new landing
-    EXPECT_NEAR(charge.detonateAt, landed + charge.detonationTime, 0.05f);
-    ASSERT_TRUE(engine().RunUntil([&] { return !tnt; }, charge.detonationTime));
-    EXPECT_NEAR(eng::Time::time(), landed + charge.detonationTime, 0.1f);
+    EXPECT_NEAR(charge.detonateAt, landed + fuse, 0.05f);
+    ASSERT_TRUE(engine().RunUntil([&] { return !tnt; }, fuse));
+    EXPECT_NEAR(eng::Time::time(), landed + fuse, 0.1f);
     EXPECT_LT(hero().health, before);
 }
 
