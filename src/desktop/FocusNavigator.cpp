@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <unordered_map>
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -81,17 +82,22 @@ eng::ScrollRect* ScrollOf(const eng::Selectable& s) {
     return nullptr;
 }
 
+// Whether each scroll's window is uncovered, asked once a scroll in a walk over many widgets (an
+// inventory of 500 items has 500 buttons in one scroll).
+using WindowsSeen = std::unordered_map<const eng::ScrollRect*, bool>;
+
 // Out of sight only because its scroll shows another part of the content: the scroll window itself is
 // uncovered, so the keys can scroll to it.
-bool ScrolledAway(const eng::UiSystem& ui, const eng::Selectable& s) {
+bool ScrolledAway(const eng::UiSystem& ui, const eng::Selectable& s, WindowsSeen& seen) {
     if (!s.IsInteractable()) return false;
     const eng::ScrollRect* sr = ScrollOf(s);
     if (!sr) return false;
-    const eng::RectTransform* view =
-        sr->viewport ? sr->viewport.Get() : sr->gameObject().GetComponent<eng::RectTransform>();
+    auto [it, fresh] = seen.try_emplace(sr, false);
+    if (!fresh) return it->second;
+    const eng::RectTransform* view = sr->View();
     if (!view) return false;
     const Vec2 c = view->ScreenRect().center();
-    return OnScreen(c) && HitsObject(ui, c, sr->gameObject());
+    return it->second = OnScreen(c) && HitsObject(ui, c, sr->gameObject());
 }
 
 std::vector<std::string> Words(const eng::Json& j, const char* key, std::vector<std::string> fallback) {
@@ -129,10 +135,11 @@ std::vector<eng::Selectable*> FocusNavigator::Reachable(const eng::UiSystem& ui)
 
 std::vector<eng::Selectable*> FocusNavigator::Gather(const eng::UiSystem& ui, bool scrolledAway) const {
     std::vector<eng::Selectable*> out;
+    WindowsSeen windows;
     for (eng::Canvas* c : ui.Canvases()) {
         if (!c) continue;
         for (auto* s : c->gameObject().GetComponentsInChildren<eng::Selectable>())
-            if ((::Reachable(ui, *s) || (scrolledAway && ScrolledAway(ui, *s))) &&
+            if ((::Reachable(ui, *s) || (scrolledAway && ScrolledAway(ui, *s, windows))) &&
                 std::find(out.begin(), out.end(), s) == out.end())
                 out.push_back(s);
     }

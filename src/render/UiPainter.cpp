@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/visual/FigureView.h"
 #include "engine/visual/WorldLabel.h"
 #include "render/ComponentKinds.h"
 
@@ -188,6 +189,7 @@ void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
     eng::RectTransform* rt = nullptr;
     eng::Selectable* sel = nullptr;
     eng::FloatingJoystick* joy = nullptr;
+    const eng::FigureView* figure = nullptr;
     bool mask = false, graphics = false;
     for (auto& comp : go.components()) {
         unsigned k = KindsOf(*comp);
@@ -198,6 +200,8 @@ void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
         if ((k & kKindJoystick) && !joy) joy = static_cast<eng::FloatingJoystick*>(comp.get());
         if (k & kKindRectMask) mask = true;
         if (k & (kKindImage | kKindText)) graphics = true;
+        if ((k & kKindFigureView) && comp->enabled())
+            figure = static_cast<const eng::FigureView*>(comp.get());
     }
     if (ctx.alpha <= 0.002f) return;
     if (rt) {
@@ -230,6 +234,10 @@ void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
                     ++drawn_;
                 }
             }
+        }
+        if (figure && drawFigure && !ctx.cam) {
+            drawFigure(*figure, WindowRect(*rt, ctx.windowHeight), ctx.clipped ? &ctx.clip : nullptr);
+            ++drawn_;
         }
         if (mask && !ctx.cam) {
             SDL_FRect wr = WindowRect(*rt, ctx.windowHeight);

@@ -5,6 +5,8 @@
 // canvas-group alphas multiply down the tree, masks clip, and buttons show when they are held or disabled.
 #include <SDL.h>
 
+#include <functional>
+
 #include "engine/base/Math.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -15,6 +17,7 @@
 
 namespace eng {
 class Canvas;
+class FigureView;
 class GameObject;
 class Image;
 class UiSystem;
@@ -34,6 +37,8 @@ public:
 
     /// A widget's bounds in window pixels (origin top-left) under a screen canvas.
     static SDL_FRect WindowRect(const eng::RectTransform& rt, int windowHeight);
+    /// Draws a widget's figure view into its window rectangle (the world painter's figures).
+    std::function<void(const eng::FigureView&, const SDL_FRect&, const SDL_Rect* clip)> drawFigure;
     /// Widgets drawn since the last call (for the benchmarks).
     long long TakeDrawnCount() { return std::exchange(drawn_, 0); }
 

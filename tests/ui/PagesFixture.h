@@ -83,7 +83,7 @@ protected:
         spdlog::set_level(spdlog::level::info);
     }
 
-    /// A page (or popup) template built under the canvas, with the menu canvas handed over by `bind`.
+    /// A page (or popup) template built under the canvas; the test hands it the menu canvas.
     eng::GameObject& Mount(const eng::Template& t) { return eng::Instantiate(t, &canvas->transform()); }
     void Run(double seconds) { engine.Run(seconds); }
 

@@ -113,6 +113,11 @@ void ScrollRect::setNormalizedPosition(Vec2 p) {
     ScrollBy(d);
 }
 
+void ScrollRect::Wheel(float notches) {
+    // Notches towards the top bring the content's top into view: the content moves down.
+    ScrollBy({0, -notches * scrollSensitivity});
+}
+
 void ScrollRect::OnBeginDrag(const PointerEventData&) {}
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
