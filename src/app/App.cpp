@@ -1,5 +1,9 @@
 #include "app/App.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -20,6 +24,34 @@ App::~App() {
     engine_.reset();
     Services::Reset();  // after the engine: its components may still call the services while they go
     eng::Storage::SetInstance(nullptr);
+    storage_.reset();
+    if (!scratchDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(scratchDir_, ec);
+    }
+}
+
+int App::MakeScratchCopy(const std::string& source) {
+    std::string tmpl = (fs::temp_directory_path() / "drovask-scratch-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        error_ = "cannot make a scratch directory for the run: " + std::string(std::strerror(errno));
+        return kExitStorage;
+    }
+    scratchDir_ = tmpl;
+    try {
+        const fs::path db = fs::path(source) / "drovask.db";
+        if (fs::exists(db))
+            eng::Storage::Snapshot(db.string(), (fs::path(scratchDir_) / "drovask.db").string());
+    } catch (const eng::StorageError& e) {
+        error_ = std::string("cannot copy the save for the run: ") + e.what();
+        return kExitStorage;
+    }
+    // Remote tuning values change how a level plays; the copy plays with the same ones.
+    std::error_code ec;
+    const fs::path remote = fs::path(source) / "remote_config.json";
+    if (fs::exists(remote, ec)) fs::copy_file(remote, fs::path(scratchDir_) / "remote_config.json", ec);
+    dataDir_ = scratchDir_;
+    return kExitOk;
 }
 
 int App::Init() {
@@ -31,9 +63,12 @@ int App::Init() {
         return kExitStorage;
     }
     dataDir_ = fs::absolute(dataDir_).string();
+    const std::string logDir = opt_.dataDir.empty() ? eng::Paths::StateDir() : dataDir_;
+    if (opt_.scratchCopy)
+        if (int r = MakeScratchCopy(dataDir_); r != kExitOk) return r;
     eng::Paths::SetDataDir(dataDir_);
-    eng::Log::Init(opt_.dataDir.empty() ? eng::Paths::StateDir() : dataDir_, opt_.logToStderr);
-    eng::Log::Info("Data directory {}", dataDir_);
+    eng::Log::Init(logDir, opt_.logToStderr);
+    eng::Log::Info("Data directory {}{}", dataDir_, opt_.scratchCopy ? " (a scratch copy of the save)" : "");
 
     std::uint64_t seed = opt_.seed ? *opt_.seed : std::random_device{}();
     eng::Random::Seed(seed);

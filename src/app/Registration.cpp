@@ -4,6 +4,7 @@
 #include "battle/BattleConsole.h"
 #include "battle/SceneDirector.h"
 #include "content/Bot.h"
+#include "content/ContentConsole.h"
 #include "content/LevelScenes.h"
 #include "data/DataConsole.h"
 #include "desktop/SoundSynth.h"
@@ -22,6 +23,8 @@
 #include "ui/menu/CanvasHelper.h"
 #include "ui/menu/MainMenuScene.h"
 #include "ui/menu/MenuConsole.h"
+#include "ui/menu/MenuPages.h"
+#include "ui/menu/PagesConsole.h"
 
 // Each subsystem declares its registration functions in its own header and calls them here, one line each.
 
@@ -34,9 +37,11 @@ void RegisterAllConsoleClasses(eng::Console& c) {
     RegisterBattleConsole(c);
     RegisterEnemiesConsole(c);
     RegisterBotConsole(c);
+    RegisterContentConsole(c);
     RegisterUiConsole(c);
     RegisterBattleScreensConsole(c);
     RegisterMenuConsole(c);
+    RegisterPagesConsole(c);
     RegisterBotScreensConsole(c);
 }
 
@@ -61,6 +66,7 @@ void RegisterAllScenes(eng::Engine& e, bool headless) {
         InitScript::unreadablePolicy = InitScript::UnreadablePolicy::Fail;
     RegisterLevelScenes(e);
     RegisterBattleScreens(e);
+    RegisterMenuPages();
     RegisterMainMenuScene(e);
     RegisterBotScreens(e);
     // The game's sounds, made once at start-up; headless they play silently but exist, as in the window.

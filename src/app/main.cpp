@@ -82,12 +82,21 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"ask", "fail", "restore", "new"}));
     HeadlessOptions play;
     cli.add_flag("--autoplay", play.autoplay, "Let the built-in bot play");
-    cli.add_option("--level", play.levels, "Level to play headless, e.g. c1_6 (repeatable)");
+    cli.add_option(
+        "--level", play.levels,
+        "Level to play headless, e.g. c1_6 (repeatable). Plays on a scratch copy of the stored save: "
+        "progress, currencies and inventory stay as they were");
+    cli.add_option(
+           "--gear", play.gear,
+           "With --level: before each level fill every slot with new items of this grade at the level's "
+           "item range (on the scratch copy)")
+        ->check(CLI::IsMember({"gray", "green", "blue", "purple", "orange"}));
     cli.add_flag("--json", play.json, "Report each headless level as one JSON line");
     int campaignLevels = 0;
-    cli.add_option("--levels", campaignLevels,
-                   "With --headless --autoplay: play this many campaign levels in a row from the current progress, "
-                   "through the level-end screens")
+    cli.add_option(
+           "--levels", campaignLevels,
+           "With --headless --autoplay: play this many campaign levels in a row from the current progress, "
+           "through the level-end screens, saving as the game does")
         ->check(CLI::PositiveNumber);
     cli.add_option("--max-seconds", play.maxGameSeconds, "Game seconds after which a headless level ends as a timeout")
         ->check(CLI::PositiveNumber);
@@ -172,6 +181,13 @@ int main(int argc, char** argv) {
                           [&](App& app) { return RunScreenshot(app.engine(), app.console(), shotOpt); });
     }
 
+    if (!play.gear.empty() && play.levels.empty()) {
+        std::cerr
+            << "drovask: --gear needs --level (it fills the slots of a single-level run's scratch copy)\n";
+        return kExitUsage;
+    }
+    // A single-level run never changes the player's progress: it plays on a copy of the save.
+    if (opt.headless && !play.levels.empty() && campaignLevels == 0) opt.scratchCopy = true;
     if (!opt.headless && !HasDisplay()) {
         std::cout << "No display found: running headless, and the bot plays the next campaign level.\n";
         opt.headless = true;

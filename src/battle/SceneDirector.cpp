@@ -14,6 +14,7 @@
 #include "data/Helpers.h"
 #include "data/ItemDatabase.h"
 #include "data/LevelStats.h"
+#include "enemies/SmokeZone.h"
 #include "enemies/ZombieMeele.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -158,7 +159,7 @@ void SceneDirector::SetUp() {
     levelStartTime_ = eng::Time::time();
     levelStartFrame_ = eng::Time::frameCount();
 
-    // 2.
+    // 2. The first save of the hero's health for an interrupted level.
     nextSaveHpTime = eng::Time::time() + updateSavedHpPerTime;
 
     // 3. The scene's pieces.
@@ -176,7 +177,7 @@ void SceneDirector::SetUp() {
     }
     playerControls = scene.FindObjectOfType<PlayerControls>();
 
-    // 4.
+    // 4. Chapter and level number from the scene's name ("c1_6").
     const std::string sceneName = scene.name();
     sceneStatsArray = Split(sceneName, '_');
     lvlNum = sceneStatsArray.size() > 1 ? ParseInt(sceneStatsArray[1]) : 0;
@@ -215,7 +216,7 @@ void SceneDirector::SetUp() {
         if (BattleHud* h = dieMenuCanvas.Get()) canvasHelper = h->GetCanvasHelper();
     }
 
-    // 7.
+    // 7. The hero starts with the health carried over from the last level, if any.
     if (crossSceneHealth > 0)
         if (PlayerControls* p = playerControls.Get()) p->startLevelHealth = crossSceneHealth;
 
@@ -228,10 +229,10 @@ void SceneDirector::SetUp() {
     prepend1ndOneShotKillHealthCoeff =
         currentMobKillSpeedCoeff > 1.5f ? currentMobKillSpeedCoeff / 1.5f : 1.f;
 
-    // 9.
+    // 9. Gold, item and part budgets of the level.
     ComputeRewardBudget();
 
-    // 10.
+    // 10. The HUD's level counter (and the adventures timer).
     if (BattleHud* h = dieMenuCanvas.Get()) {
         if (playMode == "campaign") {
             std::string maxLevel;
@@ -249,7 +250,7 @@ void SceneDirector::SetUp() {
         }
     }
 
-    // 11.
+    // 11. The agro-group cache starts empty: each group is gathered at its first request.
     led.clear();
 }
 
@@ -337,6 +338,7 @@ void SceneDirector::GoGoAgro() {
     if (isMonsterAgred) return;
     BeginAgro();
     if (BattleHud* h = dieMenuCanvas.Get()) h->AnimateGo();
+    if (auto* smoke = gameObject().scene().FindObjectOfType<SmokeZone>()) smoke->StopFlyers();
 }
 
 void SceneDirector::BeginAgro() {
@@ -514,10 +516,10 @@ void SceneDirector::LevelWon(Enemy* deadEnemy) {
         SpawnHealKit(pos, static_cast<int>(Config::chapterHealKitPercentToRestore *
                                            static_cast<float>(PlayerStats::health)));
     }
-    // 2.
+    // 2. The campaign progress moves on to this level.
     const int oldProgress = PlayerStats::GetMaxChapter();
     PlayerStats::SetMaxChapter(ActiveSceneName());
-    // 3.
+    // 3. Nothing can hurt the hero any more; the adventures timer stops.
     PlayerControls* hero = playerControls.Get();
     if (hero) hero->EnableGodMode();
     InactivateAdventuresTimer();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <unordered_map>
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -11,9 +12,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/input/FloatingJoystick.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
@@ -40,6 +43,15 @@ Vec2 Centre(const eng::Selectable& s) {
     return rt ? rt->ScreenRect().center() : Vec2{};
 }
 
+// Nearly the whole screen: a backdrop or a tap-anywhere catcher.
+bool CoversScreen(const eng::Selectable& s) {
+    auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
+    if (!rt) return false;
+    const auto r = rt->ScreenRect();
+    return r.width >= 0.9f * static_cast<float>(eng::Screen::width()) &&
+           r.height >= 0.9f * static_cast<float>(eng::Screen::height());
+}
+
 bool OnScreen(Vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(eng::Screen::width()) &&
            p.y < static_cast<float>(eng::Screen::height());
@@ -57,6 +69,35 @@ bool Reachable(const eng::UiSystem& ui, const eng::Selectable& s) {
     if (!s.IsInteractable()) return false;
     Vec2 c = Centre(s);
     return OnScreen(c) && HitsObject(ui, c, s.gameObject());
+}
+
+// The scroll whose content holds a widget, or null.
+eng::ScrollRect* ScrollOf(const eng::Selectable& s) {
+    for (const eng::Transform* t = s.transform().parent(); t; t = t->parent()) {
+        auto* sr = t->gameObject().GetComponent<eng::ScrollRect>();
+        if (!sr || !sr->content) continue;
+        for (const eng::Transform* u = &s.transform(); u && u != t; u = u->parent())
+            if (&u->gameObject() == &sr->content->gameObject()) return sr;
+    }
+    return nullptr;
+}
+
+// Whether each scroll's window is uncovered, asked once a scroll in a walk over many widgets (an
+// inventory of 500 items has 500 buttons in one scroll).
+using WindowsSeen = std::unordered_map<const eng::ScrollRect*, bool>;
+
+// Out of sight only because its scroll shows another part of the content: the scroll window itself is
+// uncovered, so the keys can scroll to it.
+bool ScrolledAway(const eng::UiSystem& ui, const eng::Selectable& s, WindowsSeen& seen) {
+    if (!s.IsInteractable()) return false;
+    const eng::ScrollRect* sr = ScrollOf(s);
+    if (!sr) return false;
+    auto [it, fresh] = seen.try_emplace(sr, false);
+    if (!fresh) return it->second;
+    const eng::RectTransform* view = sr->View();
+    if (!view) return false;
+    const Vec2 c = view->ScreenRect().center();
+    return it->second = OnScreen(c) && HitsObject(ui, c, sr->gameObject());
 }
 
 std::vector<std::string> Words(const eng::Json& j, const char* key, std::vector<std::string> fallback) {
@@ -89,12 +130,23 @@ bool FocusNavigator::NameMatches(const std::string& name, const std::vector<std:
 }
 
 std::vector<eng::Selectable*> FocusNavigator::Reachable(const eng::UiSystem& ui) const {
+    return Gather(ui, false);
+}
+
+std::vector<eng::Selectable*> FocusNavigator::Gather(const eng::UiSystem& ui, bool scrolledAway) const {
     std::vector<eng::Selectable*> out;
+    WindowsSeen windows;
     for (eng::Canvas* c : ui.Canvases()) {
         if (!c) continue;
         for (auto* s : c->gameObject().GetComponentsInChildren<eng::Selectable>())
-            if (::Reachable(ui, *s) && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+            if ((::Reachable(ui, *s) || (scrolledAway && ScrolledAway(ui, *s, windows))) &&
+                std::find(out.begin(), out.end(), s) == out.end())
+                out.push_back(s);
     }
+    // A popup's backdrop takes taps around the popup; the focus goes there only when nothing else is left
+    // (a full-screen tap of the tutorial).
+    if (std::any_of(out.begin(), out.end(), [](eng::Selectable* s) { return !CoversScreen(*s); }))
+        std::erase_if(out, [](eng::Selectable* s) { return CoversScreen(*s); });
     std::stable_sort(out.begin(), out.end(), [](eng::Selectable* a, eng::Selectable* b) {
         Vec2 pa = Centre(*a), pb = Centre(*b);
         if (std::fabs(pa.y - pb.y) > 8) return pa.y > pb.y;  // screen y grows upwards
@@ -131,7 +183,8 @@ eng::Selectable* FocusNavigator::Default(const std::vector<eng::Selectable*>& al
 
 void FocusNavigator::Update(const eng::UiSystem& ui) {
     eng::Selectable* f = focused_.Get();
-    if (f && ::Reachable(ui, *f)) return;
+    // On a backdrop the focus moves on as soon as the popup's own buttons show.
+    if (f && ::Reachable(ui, *f) && (!CoversScreen(*f) || Reachable(ui).front() == f)) return;
     if (!shown) {
         focused_.Reset();
         return;
@@ -140,19 +193,21 @@ void FocusNavigator::Update(const eng::UiSystem& ui) {
 }
 
 void FocusNavigator::Navigate(const eng::UiSystem& ui, Move m) {
-    auto all = Reachable(ui);
     eng::Selectable* cur = focused_.Get();
-    if (!shown || !cur || std::find(all.begin(), all.end(), cur) == all.end()) {
+    const auto reach = Reachable(ui);
+    if (!shown || !cur || std::find(reach.begin(), reach.end(), cur) == reach.end()) {
         shown = true;
-        focused_ = Default(all);
+        focused_ = Default(reach);
         return;
     }
+    // What a scroll holds out of sight counts too: moving there scrolls it into view.
+    const auto all = Gather(ui, true);
     if (m == Move::Next || m == Move::Previous) {
         auto it = std::find(all.begin(), all.end(), cur);
         long i = it - all.begin();
         long n = static_cast<long>(all.size());
         i = (i + (m == Move::Next ? 1 : n - 1)) % n;
-        focused_ = all[static_cast<size_t>(i)];
+        FocusAndShow(ui, all[static_cast<size_t>(i)]);
         return;
     }
     Vec2 dir = m == Move::Up     ? Vec2{0, 1}
@@ -175,7 +230,14 @@ void FocusNavigator::Navigate(const eng::UiSystem& ui, Move m) {
             best = s;
         }
     }
-    if (best) focused_ = best;
+    if (best) FocusAndShow(ui, best);
+}
+
+void FocusNavigator::FocusAndShow(const eng::UiSystem& ui, eng::Selectable* s) {
+    focused_ = s;
+    if (::Reachable(ui, *s)) return;
+    if (eng::ScrollRect* sr = ScrollOf(*s))
+        if (auto* rt = s->gameObject().GetComponent<eng::RectTransform>()) sr->ScrollIntoView(*rt);
 }
 
 bool FocusNavigator::Press(eng::Selectable* s) {
@@ -199,11 +261,73 @@ bool FocusNavigator::Back(const eng::UiSystem& ui) {
     if (JoystickInPlay(ui)) return Pause(ui);
     auto all = Reachable(ui);
     if (auto* s = Named(all, backNames_)) return Press(s);
-    return false;
+    return ui.onBack && ui.onBack();
+}
+
+bool FocusNavigator::Page(const eng::UiSystem& ui, int direction) {
+    return ui.onPage && ui.onPage(direction);
+}
+
+void FocusNavigator::Handle(const eng::UiSystem& ui, const eng::InputEvent& ev, bool shift) {
+    using T = eng::InputEvent::Type;
+    using eng::Key;
+    const bool battle = JoystickInPlay(ui);
+    if (ev.type == T::KeyDown) {
+        switch (ev.key) {
+            case Key::Up:
+                if (!battle) Navigate(ui, Move::Up);
+                break;
+            case Key::Down:
+                if (!battle) Navigate(ui, Move::Down);
+                break;
+            case Key::Left:
+                if (!battle && !Adjust(ui, -1)) Navigate(ui, Move::Left);
+                break;
+            case Key::Right:
+                if (!battle && !Adjust(ui, 1)) Navigate(ui, Move::Right);
+                break;
+            case Key::Tab:
+                Navigate(ui, shift ? Move::Previous : Move::Next);
+                break;
+            default:
+                break;
+        }
+        if (ev.repeat) return;
+    }
+    if (ev.type == T::KeyDown || ev.type == T::GamepadButtonDown) {
+        if (eng::Input::Binds("confirm", ev))
+            Confirm(ui);
+        else if (eng::Input::Binds("back", ev))
+            Back(ui);
+        else if (eng::Input::Binds("pause", ev))
+            Pause(ui);
+        else if (eng::Input::Binds("pageLeft", ev))
+            Page(ui, -1);
+        else if (eng::Input::Binds("pageRight", ev))
+            Page(ui, 1);
+    }
+    if (ev.type == T::GamepadButtonDown) {
+        switch (ev.button) {
+            case eng::GamepadButton::DpadUp:
+                Navigate(ui, Move::Up);
+                break;
+            case eng::GamepadButton::DpadDown:
+                Navigate(ui, Move::Down);
+                break;
+            case eng::GamepadButton::DpadLeft:
+                if (!Adjust(ui, -1)) Navigate(ui, Move::Left);
+                break;
+            case eng::GamepadButton::DpadRight:
+                if (!Adjust(ui, 1)) Navigate(ui, Move::Right);
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 bool FocusNavigator::CanGoBack(const eng::UiSystem& ui) const {
-    return JoystickInPlay(ui) || Named(Reachable(ui), backNames_) != nullptr;
+    return JoystickInPlay(ui) || Named(Reachable(ui), backNames_) != nullptr || static_cast<bool>(ui.onBack);
 }
 
 bool FocusNavigator::Pause(const eng::UiSystem& ui) {

@@ -1,14 +1,17 @@
 #pragma once
 // Keyboard and gamepad use of the UI: a focus that moves between the buttons the player can reach (shown,
-// interactable and not covered by a popup or its backdrop), a confirm that presses the focused one, and a
-// back that presses the top layer's close or no button, or the pause button while the fight is in view.
-// Which names count as "back", "pause" and "confirm" buttons is data: content/render/navigation.json.
-// Knows no SDL, so tests drive it headless.
+// interactable and not covered by a popup or its backdrop, or held out of sight by a scroll, which then
+// scrolls to the one the focus moves to), a confirm that presses the focused one, and a
+// back that presses the top layer's close or no button, or the pause button while the fight is in view,
+// or else leaves it to the scene (UiSystem::onBack: the menu's way back to its start page). The page keys
+// go to the scene as well (UiSystem::onPage). Which names count as "back", "pause" and "confirm" buttons
+// is data: content/render/navigation.json. Knows no SDL, so tests drive it headless.
 #include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/core/Object.h"
+#include "engine/input/InputEvent.h"
 
 namespace eng {
 class GameObject;
@@ -31,8 +34,15 @@ public:
     void Navigate(const eng::UiSystem& ui, Move m);
     /// Presses the focused button; with no focus shown, shows it first. True when a button was pressed.
     bool Confirm(const eng::UiSystem& ui);
-    /// Presses the top layer's back button, or the pause button when the fight is in view.
+    /// Presses the top layer's back button, or the pause button when the fight is in view; with neither,
+    /// the scene's own back (UiSystem::onBack).
     bool Back(const eng::UiSystem& ui);
+    /// The scene's page change (UiSystem::onPage): -1 left, +1 right. True when the page changed.
+    bool Page(const eng::UiSystem& ui, int direction);
+    /// What a key or pad button does to the UI: arrows, D-pad and Tab move the focus (the arrows steer
+    /// instead while the fight is in view), Left and Right adjust a focused slider, and the actions
+    /// "confirm", "back", "pause", "pageLeft" and "pageRight" do theirs. Tab with shift goes backwards.
+    void Handle(const eng::UiSystem& ui, const eng::InputEvent& ev, bool shift = false);
     /// Presses a reachable pause button.
     bool Pause(const eng::UiSystem& ui);
     /// Whether Back would do something now (the hints offer it only then).
@@ -54,6 +64,11 @@ public:
     static bool NameMatches(const std::string& name, const std::vector<std::string>& words);
 
 private:
+    /// The reachable selectables in reading order, and with `scrolledAway` those a scroll holds out of
+    /// sight.
+    std::vector<eng::Selectable*> Gather(const eng::UiSystem& ui, bool scrolledAway) const;
+    /// Focuses `s`, scrolling it into view when a scroll holds it out of sight.
+    void FocusAndShow(const eng::UiSystem& ui, eng::Selectable* s);
     eng::Selectable* Default(const std::vector<eng::Selectable*>& all) const;
     eng::Selectable* Named(const std::vector<eng::Selectable*>& all,
                            const std::vector<std::string>& words) const;

@@ -4,10 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -43,17 +46,6 @@ void PlayUi(const char* clip) {
     if (!a.FindClip(clip)) return;
     float gain = a.mixer().GroupGain(a.mixer().FindGroup("GameSounds")) * a.listenerVolume;
     if (gain > 0) a.backend().Play(clip, gain, 1, false);
-}
-
-// Whether the key or button of an event is one of the action's.
-bool Bound(const char* action, const eng::InputEvent& ev) {
-    for (const auto& b : eng::Input::bindings()) {
-        if (b.action != action) continue;
-        if (ev.type == eng::InputEvent::Type::KeyDown)
-            return std::find(b.keys.begin(), b.keys.end(), ev.key) != b.keys.end();
-        return std::find(b.buttons.begin(), b.buttons.end(), ev.button) != b.buttons.end();
-    }
-    return false;
 }
 
 Uint32 ModeFlags(const std::string& mode) {
@@ -119,6 +111,11 @@ private:
     bool sdlUp_ = false;
     eng::Ref<eng::GameObject> pressedButton_;
     float stickRepeat_ = 0;
+    static constexpr float kMenuHintSeconds = 5;
+    bool hintsOn_ = false;
+    float hintsSince_ = 0;
+    InputDevice hintsDevice_ = InputDevice::Pointer;
+    std::string hintsScene_;
 };
 
 Window::~Window() {
@@ -137,13 +134,18 @@ bool Window::Open() {
     for (const auto& p : problems) eng::Log::Warn("Settings: {}", p);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // Drawing in software goes straight to the window's own surface, with no OpenGL driver loaded for it.
-    if (opt_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "drovask: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
     sdlUp_ = true;
+    const GraphicsSetup setup = GraphicsSetup::Probe(SDL_GetCurrentVideoDriver());
+    const bool tryGl = TriesOpenGl(opt_.software, setup, settings_.softwareGlSetup);
+    // Drawing in software goes straight to the window's own surface, with no OpenGL driver loaded for it.
+    if (!tryGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!tryGl && !opt_.software)
+        eng::Log::Info("{}: the game draws the window itself",
+                       setup.gpuDevices.empty() ? "No GPU here" : "OpenGL drew in software here before");
     int w = opt_.width > 0 ? opt_.width : settings_.windowWidth;
     int h = opt_.height > 0 ? opt_.height : settings_.windowHeight;
     if (opt_.fullscreen && !settings_.fullscreen()) settings_.windowMode = "borderless";
@@ -155,15 +157,20 @@ bool Window::Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 270, 480);
-    if (!opt_.software)
+    if (tryGl)
         renderer_ = SDL_CreateRenderer(
             window_, -1, SDL_RENDERER_ACCELERATED | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (renderer_ && GlDrawsInSoftware()) {
-        // OpenGL without a GPU (llvmpipe and the like) is slower than the game's own software drawing.
+        // OpenGL without a GPU (llvmpipe and the like) is slower than the game's own software drawing. The
+        // settings remember the setup, so later starts do not load the driver at all.
         eng::Log::Info("OpenGL here is drawn in software: the game draws the window itself");
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        settings_.softwareGlSetup = setup.name;
+        eng::GameSettings onDisk = eng::GameSettings::Load(settingsPath_);
+        onDisk.softwareGlSetup = setup.name;
+        if (!onDisk.Save(settingsPath_)) eng::Log::Warn("Settings: cannot write {}", settingsPath_);
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -292,59 +299,8 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::Navigate(const eng::InputEvent& ev) {
-    using T = eng::InputEvent::Type;
-    eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>();
-    if (!ui) return;
-    bool battle = nav_.JoystickInPlay(*ui);
-    if (ev.type == T::KeyDown) {
-        switch (ev.key) {
-            case Key::Up:
-                if (!battle) nav_.Navigate(*ui, FocusNavigator::Move::Up);
-                break;
-            case Key::Down:
-                if (!battle) nav_.Navigate(*ui, FocusNavigator::Move::Down);
-                break;
-            case Key::Left:
-                if (!battle && !nav_.Adjust(*ui, -1)) nav_.Navigate(*ui, FocusNavigator::Move::Left);
-                break;
-            case Key::Right:
-                if (!battle && !nav_.Adjust(*ui, 1)) nav_.Navigate(*ui, FocusNavigator::Move::Right);
-                break;
-            case Key::Tab:
-                nav_.Navigate(*ui, (SDL_GetModState() & KMOD_SHIFT) ? FocusNavigator::Move::Previous
-                                                                    : FocusNavigator::Move::Next);
-                break;
-            default:
-                break;
-        }
-        if (ev.repeat) return;
-    }
-    if (ev.type == T::KeyDown || ev.type == T::GamepadButtonDown) {
-        if (Bound("confirm", ev))
-            nav_.Confirm(*ui);
-        else if (Bound("back", ev))
-            nav_.Back(*ui);
-        else if (Bound("pause", ev))
-            nav_.Pause(*ui);
-    }
-    if (ev.type == T::GamepadButtonDown) {
-        switch (ev.button) {
-            case eng::GamepadButton::DpadUp:
-                nav_.Navigate(*ui, FocusNavigator::Move::Up);
-                break;
-            case eng::GamepadButton::DpadDown:
-                nav_.Navigate(*ui, FocusNavigator::Move::Down);
-                break;
-            case eng::GamepadButton::DpadLeft:
-                if (!nav_.Adjust(*ui, -1)) nav_.Navigate(*ui, FocusNavigator::Move::Left);
-                break;
-            case eng::GamepadButton::DpadRight:
-                if (!nav_.Adjust(*ui, 1)) nav_.Navigate(*ui, FocusNavigator::Move::Right);
-                break;
-            default:
-                break;
-        }
-    }
+    if (eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>())
+        nav_.Handle(*ui, ev, (SDL_GetModState() & KMOD_SHIFT) != 0);
 }
 
 void Window::PadStickNavigation(double dt) {
@@ -418,7 +374,7 @@ void Window::HandleEvent(const SDL_Event& e) {
     }
     for (const eng::InputEvent& ev : mapper_.Translate(e)) {
         if ((ev.type == T::KeyDown || ev.type == T::GamepadButtonDown) && !ev.repeat && consoleEnabled_ &&
-            Bound("console", ev)) {
+            eng::Input::Binds("console", ev)) {
             eng::InputEvent lost;
             lost.type = T::FocusLost;  // the keys held when the console opens never see their release
             eng::Input::Process(lost);
@@ -467,12 +423,26 @@ void Window::DrawContents() {
     int w = scene_->width(), h = scene_->height();
     if (eng::UiSystem* ui = engine_.scene().FindService<eng::UiSystem>()) {
         nav_.Update(*ui);
+        const float now = eng::Time::unscaledTime();
         // In the fight the arrows steer: there is no focus to show, and the hints show from the first frame.
         const bool battle = nav_.JoystickInPlay(*ui);
-        if (nav_.shown && !battle)
-            if (eng::Selectable* s = nav_.focused())
-                DrawFocus(p, t, *s, h, mapper_.lastDevice(), eng::Time::unscaledTime());
-        if (battle || nav_.shown) DrawHints(p, t, w, h, mapper_.lastDevice(), battle, nav_.CanGoBack(*ui));
+        if (battle) {
+            DrawHints(p, t, w, h, mapper_.lastDevice(), true, true);
+        } else if (nav_.shown) {
+            if (eng::Selectable* s = nav_.focused()) DrawFocus(p, t, *s, h, mapper_.lastDevice(), now);
+            // Over a menu the bar would hide the bottom buttons: there it shows for a few seconds when the
+            // keys or the pad come into use, the device changes or another screen opens.
+            const std::string& scene = engine_.activeSceneName();
+            if (!hintsOn_ || hintsDevice_ != mapper_.lastDevice() || hintsScene_ != scene) {
+                hintsSince_ = now;
+                hintsDevice_ = mapper_.lastDevice();
+                hintsScene_ = scene;
+            }
+            if (now - hintsSince_ < kMenuHintSeconds)
+                DrawHints(p, t, w, h, mapper_.lastDevice(), false, nav_.CanGoBack(*ui),
+                          static_cast<bool>(ui->onPage));
+        }
+        hintsOn_ = nav_.shown && !battle;
     }
     if (away_) DrawPausedShade(p, t, w, h);
     console_->Draw(p, t, w, h);
@@ -569,6 +539,7 @@ int Window::Run() {
         }
         DrawFrame();
         ++frames;
+        if (opt_.frames > 0 && frames >= opt_.frames) break;  // the last one: nothing to wait for
         // The cap holds with vsync too: some drivers report vsync and do not wait (software, virtual
         // displays).
         {
@@ -601,6 +572,30 @@ int Window::Run() {
 }
 
 }  // namespace
+
+GraphicsSetup GraphicsSetup::Probe(const char* videoDriver) {
+    GraphicsSetup s;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        std::string n = e.path().filename().string();
+        if (n.starts_with("card") || n.starts_with("renderD")) s.gpuDevices.push_back("dri/" + n);
+    }
+    for (const auto& e : std::filesystem::directory_iterator("/dev", ec)) {
+        std::string n = e.path().filename().string();
+        if (n.size() > 6 && n.starts_with("nvidia") && std::isdigit(static_cast<unsigned char>(n[6])))
+            s.gpuDevices.push_back(n);
+    }
+    std::sort(s.gpuDevices.begin(), s.gpuDevices.end());
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (!display || !*display) display = std::getenv("DISPLAY");
+    s.name = std::string(videoDriver ? videoDriver : "?") + " " + (display ? display : "");
+    for (const std::string& d : s.gpuDevices) s.name += " " + d;
+    return s;
+}
+
+bool TriesOpenGl(bool software, const GraphicsSetup& setup, const std::string& softwareGlSetup) {
+    return !software && !setup.gpuDevices.empty() && setup.name != softwareGlSetup;
+}
 
 int RunWindowed(eng::Engine& engine, eng::Console& console, const WindowOptions& o) {
     Window w(engine, console, o);

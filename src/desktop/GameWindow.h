@@ -7,6 +7,7 @@
 // closing the window is the application quit.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Console;
@@ -42,3 +43,17 @@ struct WindowOptions {
 /// (the player only in scenes that have one; the buttons the player can press, in window coordinates; the
 /// widget the keys have in focus, or null).
 int RunWindowed(eng::Engine& engine, eng::Console& console, const WindowOptions& o = {});
+
+/// What the machine offers a window for drawing: its GPU device nodes (none on a machine without a GPU)
+/// and a name for the whole setup (video driver, display and devices) to remember a finding by.
+struct GraphicsSetup {
+    std::vector<std::string> gpuDevices;
+    std::string name;
+    /// The devices under /dev (dri cards and render nodes, nvidia), the display from the environment.
+    static GraphicsSetup Probe(const char* videoDriver);
+};
+
+/// Whether the window tries an OpenGL renderer: not when asked to draw in software, not without a GPU
+/// device (OpenGL there can only draw in software, slower than the game's own drawing, and its driver
+/// alone costs tens of megabytes), and not on the setup where OpenGL was found drawing in software before.
+bool TriesOpenGl(bool software, const GraphicsSetup& setup, const std::string& softwareGlSetup);

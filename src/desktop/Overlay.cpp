@@ -82,10 +82,8 @@ std::string FirstKey(const char* action, bool pad) {
 
 }  // namespace
 
-void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool back) {
-    float bar = std::clamp(static_cast<float>(h) * 0.04f, 26.f, 48.f);
-    float y = static_cast<float>(h) - bar;
-    p.Rect(0, y, static_cast<float>(w), bar, Rgba(8, 10, 16, 170));
+void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool back,
+               bool pages) {
     bool pad = device == InputDevice::Gamepad;
     struct Hint {
         std::vector<std::string> keys;
@@ -103,23 +101,38 @@ void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool 
                  {{pad ? FirstKey("confirm", true) : FirstKey("confirm", false)}, "Select"}};
         if (back) hints.push_back({{pad ? FirstKey("back", true) : FirstKey("back", false)}, "Back"});
     }
-    float x = bar * 0.4f;
-    int px = static_cast<int>(bar * 0.42f);
-    for (const auto& hnt : hints) {
-        for (const auto& key : hnt.keys) {
-            if (key.empty()) continue;
-            const TextImage* k = t.Get(key, px, true, 0, TextCache::Align::Left);
-            float kw = std::max(bar * 0.7f, (k ? static_cast<float>(k->width) : 0) + bar * 0.35f);
-            Badge(p, t, key, {x + kw / 2, y + bar / 2}, bar * 0.7f,
-                  key == "Stick"  ? InputDevice::Gamepad
-                  : key == "Drag" ? InputDevice::Keyboard
-                                  : device);
-            x += kw + bar * 0.2f;
+    if (pages && !battle)
+        hints.push_back({{pad ? FirstKey("pageLeft", true) : FirstKey("pageLeft", false),
+                          pad ? FirstKey("pageRight", true) : FirstKey("pageRight", false)},
+                         "Pages"});
+    // Laid out once to measure, then drawn; a narrow window gets a smaller bar rather than a cut-off one.
+    auto layOut = [&](float bar, bool draw) {
+        const float y = static_cast<float>(h) - bar;
+        float x = bar * 0.4f;
+        const int px = static_cast<int>(bar * 0.42f);
+        for (const auto& hnt : hints) {
+            for (const auto& key : hnt.keys) {
+                if (key.empty()) continue;
+                const TextImage* k = t.Get(key, px, true, 0, TextCache::Align::Left);
+                float kw = std::max(bar * 0.7f, (k ? static_cast<float>(k->width) : 0) + bar * 0.35f);
+                if (draw)
+                    Badge(p, t, key, {x + kw / 2, y + bar / 2}, bar * 0.7f,
+                          key == "Stick"  ? InputDevice::Gamepad
+                          : key == "Drag" ? InputDevice::Keyboard
+                                          : device);
+                x += kw + bar * 0.2f;
+            }
+            if (draw) DrawLabel(p, t, hnt.what, {x, y + bar / 2}, px, Rgba(225, 230, 240), false, {0, 0.5f});
+            const TextImage* lbl = t.Get(hnt.what, px, false, 0, TextCache::Align::Left);
+            x += (lbl ? static_cast<float>(lbl->width) : 0) + bar * 0.7f;
         }
-        DrawLabel(p, t, hnt.what, {x, y + bar / 2}, px, Rgba(225, 230, 240), false, {0, 0.5f});
-        const TextImage* lbl = t.Get(hnt.what, px, false, 0, TextCache::Align::Left);
-        x += (lbl ? static_cast<float>(lbl->width) : 0) + bar * 0.7f;
-    }
+        return x - bar * 0.3f;
+    };
+    float bar = std::clamp(static_cast<float>(h) * 0.04f, 26.f, 48.f);
+    const float width = layOut(bar, false);
+    if (width > static_cast<float>(w)) bar = std::max(16.f, bar * static_cast<float>(w) / width);
+    p.Rect(0, static_cast<float>(h) - bar, static_cast<float>(w), bar, Rgba(8, 10, 16, 170));
+    layOut(bar, true);
 }
 
 void DrawPausedShade(Painter& p, TextCache& t, int w, int h) {

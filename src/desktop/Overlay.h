@@ -21,8 +21,9 @@ class Selectable;
 void DrawFocus(Painter& p, TextCache& t, const eng::Selectable& s, int windowHeight, InputDevice device,
                float time);
 /// The key or button hints along the bottom of the window: in the fight every way to move and the pause;
-/// elsewhere choosing, selecting and, when it would do something, going back.
-void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool back);
+/// elsewhere choosing, selecting, going back when it would do something, and `pages` adds the page keys.
+void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool back,
+               bool pages = false);
 /// The game is paused while the window is away.
 void DrawPausedShade(Painter& p, TextCache& t, int w, int h);
 

@@ -45,7 +45,7 @@ public:
     eng::Ref<eng::GameObject> consentPopupBlack;
     /// Start-up may leave the start scene.
     bool contestCanContinue = false;
-    /// The recovery widgets (null headless).
+    /// The recovery widgets (null headless): the start scene's StartScreen component, owned by its scene.
     StartupView* view = nullptr;
 
     // ---- settings, and what start-up calls in other layers ----

@@ -139,7 +139,8 @@ public:
     static int GetMidItemLvl();
 
     // ---- disassembly ----
-    /// The part stack that received the parts, or null when the item cannot be disassembled.
+    /// The part stack that received the parts, or null when the item cannot be disassembled. A worn item
+    /// is taken off and the stats recomputed before EquipmentChanged is raised.
     static ItemPtr Disassemble(const ItemPtr& item);
     static ItemPtr GenerateDisassembledPart(const Item& item);
     /// Removes the item from the inventory and raises EquipmentChanged.

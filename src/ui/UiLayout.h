@@ -73,9 +73,11 @@ public:
 private:
     std::string Source() const { return source_; }
     void Build(eng::GameObject& go, const eng::Json& node, const std::string& where, bool isRoot);
+    /// The object being built on; the caller's, alive while the layout is used.
     eng::GameObject* root_;
     std::string name_;
     std::string source_;
+    /// The layout document; owned by Load's cache (process lifetime) or by the caller.
     const eng::Json* doc_;
     std::map<std::string, eng::Ref<eng::GameObject>> widgets_;
 };

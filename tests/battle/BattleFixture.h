@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalStateGuard.h"
 #include "battle/BattleTemplates.h"
 #include "battle/Enemy.h"
 #include "battle/GateController.h"
@@ -59,8 +60,6 @@ class BattleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Random::Seed(7);
-        saved_ = {Config::googleBuild, Config::showInterstitialAds, Config::preventStarterDeathTimes,
-                  Config::configHpCoeff, Config::baseGoldReceiving};
         Config::googleBuild = true;
         PlayerStats::ResetState();
         SceneDirector::ResetStatic();
@@ -82,17 +81,7 @@ protected:
         analytics_->analyticsLoaded = true;
         Services::analytics().SetAnalyticsCollectionEnabled(true);
     }
-    void TearDown() override {
-        Config::googleBuild = saved_.googleBuild;
-        Config::showInterstitialAds = saved_.showInterstitialAds;
-        Config::preventStarterDeathTimes = saved_.preventStarterDeathTimes;
-        Config::configHpCoeff = saved_.configHpCoeff;
-        Config::baseGoldReceiving = saved_.baseGoldReceiving;
-        SceneDirector::ResetStatic();
-        SceneDirector::Instance.Reset();
-        AnalyticsController::Instance = nullptr;
-        PlayerStats::ResetState();
-    }
+    void TearDown() override { AnalyticsController::Instance = nullptr; }
 
     /// Registers `name` as a level built from layout.
     void Register(const std::string& name, LevelLayout layout) {
@@ -120,6 +109,8 @@ protected:
         return n;
     }
 
+    /// Before the engine: what the test changes is put back after the engine has gone.
+    GlobalStateGuard globals;
     eng::Engine engine;
     std::vector<BattleReport> reports;
 
@@ -152,13 +143,6 @@ private:
         if (layout.extra) layout.extra(s);
         BattleTemplates::CreateSceneDirector(s);
     }
-    struct Saved {
-        bool googleBuild;
-        int showInterstitialAds;
-        int preventStarterDeathTimes;
-        float configHpCoeff;
-        int baseGoldReceiving;
-    } saved_{};
     CountingGate* gate_ = nullptr;
     AnalyticsController* analytics_ = nullptr;
     eng::Subscription reportSub_;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "ProcessRunner.h"
+#include "desktop/GameWindow.h"
 #include "engine/input/Input.h"
 #include "engine/settings/GameSettings.h"
 
@@ -35,6 +36,7 @@ TEST(Settings, FirstStartWritesTheDefaultsAndTheyReadBack) {
     s.volume = 0.25f;
     s.windowMode = "fullscreen";
     s.moveKeys["up"] = {eng::Key::I};
+    s.softwareGlSetup = "x11 :0 dri/card0";
     ASSERT_TRUE(s.Save(file.string()));
     GameSettings again = GameSettings::Load(file.string(), &problems);
     EXPECT_TRUE(problems.empty());
@@ -100,4 +102,21 @@ TEST(Settings, ApplyPutsTheBindingsIntoTheActionTable) {
     eng::Input::Process(eng::InputEvent::KeyEvent(eng::InputEvent::Type::KeyDown, eng::Key::Q));
     EXPECT_TRUE(eng::Input::GetActionDown("pause"));
     eng::Input::Reset();
+}
+
+TEST(Settings, TheWindowTriesOpenGlOnlyWhereAGpuMayDrawIt) {
+    const GraphicsSetup none{{}, "x11 :0"},
+        gpu{{"dri/card0", "dri/renderD128"}, "x11 :0 dri/card0 dri/renderD128"};
+    struct Case {
+        bool software;
+        const GraphicsSetup& setup;
+        std::string remembered;
+        bool tries;
+    };
+    for (const Case& c :
+         {Case{false, gpu, "", true}, Case{true, gpu, "", false}, Case{false, none, "", false},
+          Case{false, gpu, gpu.name, false}, Case{false, gpu, "x11 :0 dri/card1", true}}) {
+        SCOPED_TRACE(c.setup.name + " / " + c.remembered);
+        EXPECT_EQ(TriesOpenGl(c.software, c.setup, c.remembered), c.tries);
+    }
 }

@@ -23,15 +23,12 @@ protected:
         PlayerStats::writeSafePref = [](const std::string& key, int value) {
             PlayerPrefsSafe::SetInt(key, value);
         };
-        craftSlotsForCrystals_ = Config::craftSlotsForCrystals;
         MainMenuCanvas::needShowPremiumPurchased = false;
         eng::Screen::SetSize(1080, 1920);
         eng::Clock::Set(*eng::DateTime::Parse("3/1/2030 10:00:00 AM"));
     }
     void TearDown() override {
         PlayerProgress::modelReady = false;
-        PlayerStats::writeSafePref = nullptr;
-        Config::craftSlotsForCrystals = craftSlotsForCrystals_;
         eng::Storage::Instance().DeleteAll();
         eng::Screen::SetSize(1080, 1920);
         ScreensFixture::TearDown();
@@ -46,7 +43,6 @@ protected:
     int StoredGold() {
         return CloudSaveStore::HasSavedProgress() ? SaveData::Decode(CloudSaveStore::Get()).gold : -1;
     }
-    int craftSlotsForCrystals_ = 0;
     std::vector<std::string> MenuMessages() {
         std::vector<std::string> out;
         for (SimpleMessagePopup* m : engine.scene().FindObjectsOfType<SimpleMessagePopup>())

@@ -271,6 +271,31 @@ TEST_F(Menu, TutorialTapsDoNothingDuringTheBuildUpAndTheCraftLeadsToItsLevel) {
     EXPECT_EQ(PlayerStats::GetEquippedItem("gun")->grade, "green");
 }
 
+// The tutorial follows the third level, but a new player who left the first or the second level for the
+// menu gets it too: their equip-and-battle goes on with the level they have not won, not past it.
+TEST_F(Menu, EquipAndBattleStartsTheNextLevelNotWon) {
+    const struct {
+        int progress;
+        const char* level;
+    } cases[] = {{0, "c1_1"}, {101, "c1_2"}, {102, "c1_3"}, {103, "c1_4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        Register(c.level);
+        PlayerStats::maxChapter = c.progress;
+        PlayerStats::isTutorialFinished = false;
+        PlayerStats::craftingList.clear();
+        MainMenuCanvas& m = OpenMenu(0.1);
+        ASSERT_TRUE(m.trainingMode);
+        ItemPtr weapon = PlayerStats::GenerateItemByLvlTypeGrade("weapon", 1, "green", true, -1, true);
+        m.OpenCasePopup("battleAdsBox", {weapon}, true);
+        Run(4);
+        ASSERT_TRUE(Tap("btnEquipBattle"));
+        Run(0.1);
+        EXPECT_EQ(engine.activeSceneName(), c.level);
+        EXPECT_EQ(PlayerStats::GetEquippedItem("gun"), weapon);
+    }
+}
+
 TEST_F(Menu, TheContinueQuestionNeedsAWholeResumePoint) {
     Register("c1_7");
     // A broken one (the health key alone, as adventures leave it) is dropped without a question.

@@ -30,6 +30,7 @@ VoiceId AudioSource::Start(const std::string& clipName, float scale, bool loopin
         WarnMissingClip(gameObject().name, clipName);
         return 0;
     }
+    RestFromUpdate(false);  // its gain follows the mixer while it sounds
     lastGain_ = EffectiveGain();
     return a.backend().Play(clipName, lastGain_ * Clamp01(scale), pitch, looping);
 }
@@ -74,7 +75,7 @@ void AudioSource::Start() {
 }
 
 void AudioSource::Update() {
-    if (!main_ && shots_.empty()) return;
+    if (!main_ && shots_.empty()) return RestFromUpdate(true);  // silent: a horde holds thousands of these
     Prune();
     float g = EffectiveGain();
     if (g == lastGain_) return;

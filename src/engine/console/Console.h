@@ -97,6 +97,11 @@ public:
     void ReferenceRaw(const std::string& kind, std::function<T*(int index)> fn) {
         Reference<T>(kind, [fn](int i) { return std::shared_ptr<T>(std::shared_ptr<T>{}, fn(i)); });
     }
+    /// Lets "@kind/N" of a Stored reference also serve parameters of another class of its hierarchy, when
+    /// the object is one: a derived class's members are reached through its base's references, and a
+    /// shared base's through each derived kind's.
+    template <class Stored, class As>
+    void CastReference(const std::string& kind);
 
     /// What "help" prints: the engine commands and the classes; with a class name, its fields and operations.
     Json Help(const std::string& className = "") const;
@@ -121,6 +126,10 @@ private:
     struct Resolver {
         std::type_index type{typeid(void)};
         std::function<std::any(int)> fn;
+        /// Whether the reference names an object at all (of the stored class).
+        std::function<bool(int)> exists;
+        /// Resolvers of the same references as other classes of the hierarchy.
+        std::map<std::type_index, std::function<std::any(int)>> derived;
     };
     std::map<std::string, std::unique_ptr<Class>> classes_;
     std::map<std::string, Command> commands_;
@@ -305,7 +314,21 @@ Console::Class& Console::Singleton(const std::string& name, std::function<C*()> 
 
 template <class T>
 void Console::Reference(const std::string& kind, std::function<std::shared_ptr<T>(int)> fn) {
-    resolvers_[kind] = {typeid(T), [fn](int i) { return std::any(fn(i)); }};
+    Resolver& r = resolvers_[kind];
+    r.type = typeid(T);
+    r.fn = [fn](int i) { return std::any(fn(i)); };
+    r.exists = [fn](int i) { return fn(i) != nullptr; };
+}
+
+template <class Stored, class As>
+void Console::CastReference(const std::string& kind) {
+    static_assert(std::is_base_of_v<Stored, As> || std::is_base_of_v<As, Stored>);
+    auto it = resolvers_.find(kind);
+    if (it == resolvers_.end() || it->second.type != typeid(Stored))
+        throw std::logic_error("CastReference: @" + kind + " is not a reference of the stored class");
+    it->second.derived[typeid(As)] = [stored = it->second.fn](int i) {
+        return std::any(std::dynamic_pointer_cast<As>(std::any_cast<std::shared_ptr<Stored>>(stored(i))));
+    };
 }
 
 template <class T>
@@ -318,7 +341,13 @@ std::optional<std::shared_ptr<T>> Console::TryResolve(const Json& j) {
     std::string kind = s.substr(1, slash - 1);
     auto it = resolvers_.find(kind);
     if (it == resolvers_.end()) throw ConsoleError("unknown reference kind @" + kind);
-    if (it->second.type != typeid(T)) throw ConsoleError("@" + kind + " does not name the expected kind of object");
+    const std::function<std::any(int)>* fn = &it->second.fn;
+    if (it->second.type != typeid(T)) {
+        auto d = it->second.derived.find(typeid(T));
+        if (d == it->second.derived.end())
+            throw ConsoleError("@" + kind + " does not name the expected kind of object");
+        fn = &d->second;
+    }
     int index = 0;
     try {
         size_t used = 0;
@@ -327,7 +356,9 @@ std::optional<std::shared_ptr<T>> Console::TryResolve(const Json& j) {
     } catch (const std::exception&) {
         throw ConsoleError("bad index in " + s);
     }
-    auto p = std::any_cast<std::shared_ptr<T>>(it->second.fn(index));
+    auto p = std::any_cast<std::shared_ptr<T>>((*fn)(index));
+    if (!p && fn != &it->second.fn && it->second.exists(index))
+        throw ConsoleError("the object at " + s + " is of another class");
     if (!p) throw ConsoleError("no object at " + s);
     return p;
 }

@@ -3,9 +3,15 @@
 // an active object (or when its object first becomes active), Start once before its first Update, then
 // Update, LateUpdate and FixedUpdate (every fixed step) while it is enabled and its object is active,
 // OnTriggerEnter/Exit after the physics step, and OnDestroy at the end of the frame it was destroyed in.
+// OnEnable runs right after Awake, and again each time the component starts to count as live (enabled
+// on an object active in the hierarchy: setEnabled(true), or the object or a parent made active);
+// OnDisable runs each time it stops (setEnabled(false), the object or a parent made inactive) and once
+// more before OnDestroy when it was live. Both run at once, inside the call that caused them.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -56,6 +62,9 @@ public:
 
 protected:
     Component() = default;
+    /// With nothing to do in Update for now, the component leaves the frame's Update walk (true) until it
+    /// has again (false); back, it is walked from the next Update stage on.
+    void RestFromUpdate(bool rest);
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -77,13 +86,50 @@ private:
     friend class Scene;
     friend class Engine;
     friend class ComponentHooks;
+    /// The object it is on, which owns it.
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    // The per-frame hooks its class overrides (see HooksOf): the scene walks a component only in those.
+    std::uint8_t hooks_ = 7;
+    // Its place in the scene's walks: its object's creation, then its attachment to the object.
+    std::uint64_t order_ = 0;
+    // Where it stands in each of the scene's hook lists: -1 not listed, -2 joining at the next walk.
+    std::int32_t hookAt_[3] = {-1, -1, -1};
     std::map<std::string, std::function<void()>> ops_;
 };
+
+namespace detail {
+// The types of &C::Update and the others name the class that declares each hook: Component's own unless C
+// or a base of it overrides the hook.
+template <class U, class L, class F>
+constexpr std::uint8_t HookMask() {
+    using Own = void (Component::*)();
+    return (std::is_same_v<U, Own> ? 0 : 1) | (std::is_same_v<L, Own> ? 0 : 2) |
+           (std::is_same_v<F, Own> ? 0 : 4);
+}
+// A class derived from T may name T's protected hooks.
+template <class T>
+struct HookProbe : T {
+    static constexpr std::uint8_t Mask() {
+        return HookMask<decltype(&HookProbe::Update), decltype(&HookProbe::LateUpdate),
+                        decltype(&HookProbe::FixedUpdate)>();
+    }
+};
+}  // namespace detail
+
+/// Which of Update (1), LateUpdate (2) and FixedUpdate (4) a component class overrides. Nothing derives from
+/// a final class to look, so a final component lets this look in: `template <class U> friend constexpr
+/// std::uint8_t HooksOf();`.
+template <class T>
+constexpr std::uint8_t HooksOf() {
+    if constexpr (std::is_final_v<T>)
+        return detail::HookMask<decltype(&T::Update), decltype(&T::LateUpdate), decltype(&T::FixedUpdate)>();
+    else
+        return detail::HookProbe<T>::Mask();
+}
 
 /// Lets engine parts (physics, animator) call a component's protected hooks.
 class ComponentHooks {

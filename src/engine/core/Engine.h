@@ -69,6 +69,7 @@ private:
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool quit_ = false;
+    /// The engine that was running before this one (its creator owns it); Get() returns to it on destruction.
     Engine* previous_ = nullptr;
 };
 

@@ -1,26 +1,41 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "engine/core/Scene.h"
 
 namespace eng {
 
-GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene), transform_(*this) {}
+namespace {
+std::atomic<std::uint64_t> g_nextSeq{1};
+}
+
+GameObject::GameObject(Scene& scene, std::string n)
+    : name(std::move(n)),
+      scene_(&scene),
+      transform_(*this),
+      seq_(g_nextSeq.fetch_add(1, std::memory_order_relaxed)) {}
 
 GameObject::~GameObject() {
     // Components go first so their anchors die while the object is still whole.
     components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::RefreshActive() {
+    const Transform* p = transform_.parent();
+    bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* ch : transform_.children()) ch->gameObject().RefreshActive();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->order_ = (seq_ << 24) | std::min<std::uint32_t>(attached_++, 0xffffff);
     components_.push_back(std::move(c));
+    scene_->Hook(*raw);
     if (activeInHierarchy() && !destroyed_) {
         raw->awoken_ = true;
         raw->Awake();
@@ -33,6 +48,7 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    RefreshActive();
     PropagateActive(was);
 }
 

@@ -2,6 +2,7 @@
 // A scene owns its game objects and its per-scene services (physics world, navigation mesh, ...).
 // Objects created during a frame get Start before their first Update; destroyed objects stay until the
 // end of the frame, then get OnDestroy and are freed, so nothing is removed while a list is walked.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,7 +42,8 @@ public:
     /// A new active object at the root (or under parent).
     GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
     /// Builds a template's tree under parent at a world position and rotation.
-    GameObject& Instantiate(const Template& t, Transform* parent = nullptr, Vec3 position = {}, Quat rotation = {});
+    GameObject& Instantiate(const Template& t, Transform* parent = nullptr, Vec3 position = {},
+                            Quat rotation = {});
     /// Marks the object and its children for destruction at the end of the frame.
     void Destroy(GameObject& go);
     void Destroy(Component& c);
@@ -107,14 +109,35 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    // The components whose class overrides one per-frame hook, in scene order (object creation, then
+    // attachment); null where one has gone. Components attached since the last walk join at the next.
+    struct HookList {
+        std::vector<Component*> items;
+        std::vector<Component*> joining;
+        std::uint64_t lastOrder = 0;
+        size_t holes = 0;
+    };
     template <class F>
     void ForEachLiveComponent(F f);
+    template <class F>
+    void Walk(int hook, F f);
+    void Hook(Component& c);
+    void Unhook(Component& c);
+    /// Takes a component out of one hook's walk, or puts it back.
+    void Rest(Component& c, int hook, bool rest);
+    void Join(HookList& list, int hook);
+    void Compact(HookList& list, int hook);
     void MarkDestroyed(GameObject& go);
+    /// Frees the objects (in creation order) from the object list.
+    void Free(const std::vector<GameObject*>& dying);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Ref<Component>> pendingStart_;
-    bool anyDestroyed_ = false;
+    HookList hooks_[3];
+    // Marked for destruction at the end of the frame.
+    std::vector<GameObject*> dyingObjects_;
+    std::vector<Component*> dyingComponents_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
     std::vector<SceneService*> serviceOrder_;
 };

@@ -42,11 +42,21 @@ Pose WorldPose(const Transform& t) {
 
 }  // namespace
 
-Vec3 Transform::position() const { return parent_ ? WorldPose(*this).p : localPosition; }
-void Transform::setPosition(Vec3 w) { localPosition = parent_ ? parent_->InverseTransformPoint(w) : w; }
-Quat Transform::rotation() const { return parent_ ? WorldPose(*this).r : localRotation; }
-void Transform::setRotation(Quat q) { localRotation = parent_ ? parent_->rotation().Inverse() * q : q; }
-Vec3 Transform::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale; }
+Vec3 Transform::position() const {
+    return parent_ ? WorldPose(*this).p : localPosition;
+}
+void Transform::setPosition(Vec3 w) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(w) : w;
+}
+Quat Transform::rotation() const {
+    return parent_ ? WorldPose(*this).r : localRotation;
+}
+void Transform::setRotation(Quat q) {
+    localRotation = parent_ ? parent_->rotation().Inverse() * q : q;
+}
+Vec3 Transform::lossyScale() const {
+    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
+}
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
     const Pose w = WorldPose(*this);
@@ -81,6 +91,7 @@ void Transform::SetParent(Transform* p, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
     if (p) p->children_.push_back(this);
+    owner_.RefreshActive();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);

@@ -53,6 +53,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject& owner_;
+    /// Parent and children: transforms of objects the scene owns.
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

@@ -35,6 +35,8 @@ std::vector<ActionBinding> Input::DefaultBindings() {
         {"confirm", {Key::Return, Key::KeypadEnter, Key::Space}, {GamepadButton::A}},
         {"console", {Key::Backquote}, {GamepadButton::Back}},
         {"fullscreen", {Key::F11}, {}},
+        {"pageLeft", {Key::Q}, {GamepadButton::LeftShoulder}},
+        {"pageRight", {Key::E}, {GamepadButton::RightShoulder}},
     };
 }
 
@@ -46,6 +48,18 @@ void Input::Bind(const std::string& action, std::vector<Key> keys, std::vector<G
             return;
         }
     state().bindings.push_back({action, std::move(keys), std::move(buttons)});
+}
+
+bool Input::Binds(const std::string& action, const InputEvent& e) {
+    for (const auto& b : state().bindings) {
+        if (b.action != action) continue;
+        if (e.type == InputEvent::Type::KeyDown)
+            return std::find(b.keys.begin(), b.keys.end(), e.key) != b.keys.end();
+        if (e.type == InputEvent::Type::GamepadButtonDown)
+            return std::find(b.buttons.begin(), b.buttons.end(), e.button) != b.buttons.end();
+        return false;
+    }
+    return false;
 }
 
 Event<const std::string&>& Input::actionPressed() {
@@ -152,6 +166,9 @@ void Input::Process(const InputEvent& e) {
             s.pointerHeld = 0;
             break;
         case T::FocusGained:
+            break;
+        case T::Wheel:
+            if (UiSystem* ui = UiSystem::Current()) ui->Wheel(WindowToScreen(e.x, e.y), e.value);
             break;
         case T::PointerDown: {
             Vec2 p = WindowToScreen(e.x, e.y);

@@ -4,8 +4,8 @@
 // during exactly one frame. Pointer events go to the UI first (Input::Process hands them to the current
 // scene's UiSystem); the floating joystick is itself a widget in the lower part of the battle canvas.
 //
-// Actions are one table: each name ("pause", "back", "confirm", "console", "fullscreen") lists its
-// keys and gamepad buttons.
+// Actions are one table: each name ("pause", "back", "confirm", "console", "fullscreen", and "pageLeft"
+// and "pageRight" for screens of side-by-side pages) lists its keys and gamepad buttons.
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,6 +48,8 @@ public:
     static Event<const std::string&>& actionPressed();
 
     static const std::vector<ActionBinding>& bindings() { return state().bindings; }
+    /// Whether the key or pad button of a key-down or button-down event is one of the action's.
+    static bool Binds(const std::string& action, const InputEvent& e);
     /// Replaces (or adds) an action's keys and buttons.
     static void Bind(const std::string& action, std::vector<Key> keys, std::vector<GamepadButton> buttons);
     static std::vector<ActionBinding> DefaultBindings();

@@ -69,6 +69,13 @@ struct NavMesh::Impl {
     std::vector<NavMeshAgent*> slots;        // crowd index -> agent
     std::vector<Ref<NavMeshAgent>> waiting;  // enabled before the mesh (or a free slot) existed
     float placeExtents[3] = {2, 4, 2};
+    // The last destination looked up: a horde chasing one hero asks for the same point many times a frame.
+    struct Placed {
+        bool valid = false;
+        Vec3 target{};
+        dtPolyRef ref = 0;
+        float nearest[3] = {};
+    } lastPlaced;
 
     dtQueryFilter Filter(std::uint32_t areaMask) const {
         dtQueryFilter f;
@@ -264,6 +271,7 @@ bool NavMesh::Build(Vec2 floorMin, Vec2 floorMax, const std::vector<NavObstacle>
     dtFreeNavMesh(impl_->mesh);
     impl_->mesh = mesh;
     impl_->query = query;
+    impl_->lastPlaced.valid = false;
     settings_ = settings;
     float r = std::max(settings.agentRadius * 4, 2.0f);
     impl_->placeExtents[0] = impl_->placeExtents[2] = r;
@@ -421,8 +429,14 @@ void NavMesh::UpdateParams(NavMeshAgent& a) {
 bool NavMesh::SetDestination(NavMeshAgent& a, Vec3 target) {
     if (!OnMesh(a)) return false;
     Impl& m = *impl_;
-    float nearest[3];
-    dtPolyRef ref = m.Nearest(target, m.placeExtents, m.filter, nearest);
+    Impl::Placed& placed = m.lastPlaced;
+    if (!placed.valid || !(placed.target == target)) {
+        placed.ref = m.Nearest(target, m.placeExtents, m.filter, placed.nearest);
+        placed.target = target;
+        placed.valid = true;
+    }
+    dtPolyRef ref = placed.ref;
+    float nearest[3] = {placed.nearest[0], placed.nearest[1], placed.nearest[2]};
     if (!ref) return false;
     Vec3 dest = FromDt(nearest);
     dtCrowdAgent* ag = m.crowd->getEditableAgent(a.slot_);

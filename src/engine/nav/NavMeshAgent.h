@@ -64,6 +64,7 @@ private:
     Vec3 wanted_{};  // latest destination asked for, applied once the path allows
     bool retarget_ = false;
     Vec3 lastWritten_{};  // position the crowd last gave the transform
+    /// The scene's navigation mesh (a service the scene owns).
     NavMesh* nav_ = nullptr;
     int slot_ = -1;  // crowd index, -1 when out of the crowd
 };

@@ -54,6 +54,7 @@ private:
     friend class PhysicsWorld;
     bool isTrigger_ = false;
     Vec3 center_{};
+    /// The scene's physics world (owned by the scene); the fixture and its own body are the world's.
     PhysicsWorld* world_ = nullptr;
     b2Fixture* fixture_ = nullptr;
     Rigidbody* body_ = nullptr;      // the rigidbody it is attached to, when any

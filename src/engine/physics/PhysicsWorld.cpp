@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -106,6 +105,84 @@ bool LineInterval(const b2Fixture& f, b2Vec2 p1, b2Vec2 d, float& t0, float& t1)
     return true;
 }
 
+// The pairs touching at the end of the last step, keyed by their two collider ids (never 0, as ids start at
+// 1), each with a number the owner gives it. A step marks the pairs it finds and sweeps out the others; the
+// open-addressed slots are reused from step to step, so a crowd pressing together costs no allocation.
+class PairTable {
+public:
+    enum class Mark { New, Kept, Again };
+    /// Marks the pair as touching in this step; *value is its number, to be set for a new one.
+    Mark Touch(std::uint64_t key, std::uint32_t step, std::uint32_t*& value) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+            Entry& e = slots_[i];
+            if (e.key == 0) {
+                e = {key, step, 0};
+                ++count_;
+                value = &e.value;
+                return Mark::New;
+            }
+            if (e.key == key) {
+                value = &e.value;
+                if (e.step == step) return Mark::Again;
+                e.step = step;
+                return Mark::Kept;
+            }
+        }
+    }
+    /// Whether the pair was touching at the end of the last step.
+    bool Has(std::uint64_t key) const {
+        if (slots_.empty()) return false;
+        for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].key == key) return true;
+            if (slots_[i].key == 0) return false;
+        }
+    }
+    /// Drops the pairs not marked in this step, handing each one's number to gone first.
+    template <class F>
+    void Sweep(std::uint32_t step, F&& gone) {
+        size_t stale = 0;
+        for (const Entry& e : slots_)
+            if (e.key != 0 && e.step != step) ++stale;
+        if (stale == 0) return;
+        std::vector<Entry> old(slots_.size());
+        old.swap(slots_);
+        count_ = 0;
+        for (const Entry& e : old) {
+            if (e.key == 0) continue;
+            if (e.step != step) {
+                gone(e.value);
+                continue;
+            }
+            Insert(e);
+        }
+    }
+
+private:
+    struct Entry {
+        std::uint64_t key = 0;
+        std::uint32_t step = 0, value = 0;
+    };
+    size_t Home(std::uint64_t key) const {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    void Insert(const Entry& n) {
+        size_t i = Home(n.key);
+        while (slots_[i].key != 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = n;
+        ++count_;
+    }
+    void Grow() {
+        std::vector<Entry> old(std::max<size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        count_ = 0;
+        for (const Entry& e : old)
+            if (e.key != 0) Insert(e);
+    }
+    std::vector<Entry> slots_;
+    size_t count_ = 0;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
@@ -130,8 +207,12 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
     std::vector<Rigidbody*> bodies;
     std::uint32_t ignore[32] = {};
     std::uint32_t nextId = 1;
-    std::unordered_map<std::uint64_t, Pair> triggerPairs, solidPairs, nextPairs;
-    std::vector<std::pair<Collider*, Collider*>> touched;
+    PairTable triggerPairs, solidPairs;
+    // What a touching trigger pair needs for its exit, by the number its table gives it.
+    std::vector<Pair> triggerPairData;
+    std::vector<std::uint32_t> freeTriggerData;
+    std::uint32_t step = 0;
+    std::vector<std::pair<Collider*, Collider*>> touched, touchedSolid;
     std::vector<b2Fixture*> scratch;
     std::vector<Event> events;
 
@@ -213,16 +294,28 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         c.lastYaw_ = yaw;
     }
 
+    // How far a shape reaches inwards from its edges at the least: its radius, or a box's smaller half.
+    static float Thickness(const b2Shape& s) {
+        if (s.GetType() == b2Shape::e_circle) return s.m_radius;
+        auto& poly = static_cast<const b2PolygonShape&>(s);
+        float t = kInf;
+        for (int i = 0; i < poly.m_count; ++i)
+            t = std::min(t, b2Dot(poly.m_normals[i], poly.m_vertices[i] - poly.m_centroid));
+        return t;
+    }
+
     void RefreshBody(Rigidbody& rb) {
         b2Body* b = rb.body_;
         rb.hasSolid_ = false;
         rb.bottom_ = 0;
+        rb.thinnest_ = kInf;
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             Collider* c = ColliderOf(f);
             if (c->isTrigger_) continue;
             float bottom = c->yOffset_ - c->halfHeight_;
             rb.bottom_ = rb.hasSolid_ ? std::min(rb.bottom_, bottom) : bottom;
             rb.hasSolid_ = true;
+            rb.thinnest_ = std::min(rb.thinnest_, Thickness(*f->GetShape()));
         }
         if (b->GetType() != b2_dynamicBody) return;
         b->ResetMassData();
@@ -429,7 +522,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
                          b2Mul(xb, static_cast<const b2CircleShape*>(sb)->m_p);
             if (b2Dot(end, end) <= r * r) return true;
             b2Vec2 start = end - rel;
-            if (b2Dot(start, start) <= r * r) return triggerPairs.count(key) == 0;
+            if (b2Dot(start, start) <= r * r) return !triggerPairs.Has(key);
             float len2 = b2Dot(rel, rel);
             if (len2 < 1e-12f) return false;
             float t = std::clamp(-b2Dot(start, rel) / len2, 0.0f, 1.0f);
@@ -442,7 +535,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         sxa.p -= da;
         sxb.p -= db;
         // Overlapping only at the start: a contact that has just ended, or a fresh one that went through.
-        if (b2TestOverlap(sa, 0, sb, 0, sxa, sxb)) return triggerPairs.count(key) == 0;
+        if (b2TestOverlap(sa, 0, sb, 0, sxa, sxb)) return !triggerPairs.Has(key);
         b2ShapeCastInput in;
         in.proxyA.Set(sb, 0);
         in.proxyB.Set(sa, 0);
@@ -458,14 +551,24 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         if (Touching(*a, *b, PairKey(a->id_, b->id_))) touched.emplace_back(a, b);
     }
 
-    void FindTriggerContacts() {
+    void FindContacts() {
+        ++step;
         touched.clear();
+        touchedSolid.clear();
         // Pairs with a dynamic body: Box2D keeps a contact for every pair whose enlarged boxes overlap, and
         // those boxes cover each body's whole path through the step.
         for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
             b2Fixture* fa = c->GetFixtureA();
             b2Fixture* fb = c->GetFixtureB();
-            if (fa->IsSensor() || fb->IsSensor()) Consider(ColliderOf(fa), ColliderOf(fb));
+            if (fa->IsSensor() || fb->IsSensor()) {
+                Consider(ColliderOf(fa), ColliderOf(fb));
+                continue;
+            }
+            if (!c->IsTouching() || !c->IsEnabled()) continue;
+            Collider* a = ColliderOf(fa);
+            Collider* b = ColliderOf(fb);
+            if (a->gameObject().destroyed() || b->gameObject().destroyed()) continue;
+            touchedSolid.emplace_back(a, b);
         }
         for (size_t i = 0; i < colliders.size(); ++i) {
             Collider* a = colliders[i];
@@ -482,37 +585,51 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
                 if (LayersMeet(*a, *b)) Consider(a, b);
             }
         }
-        Diff(triggerPairs, EventKind::Enter, true);
+        DiffTriggers();
+        DiffSolids();
     }
 
-    void FindSolidContacts() {
-        touched.clear();
-        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
-            if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() ||
-                c->GetFixtureB()->IsSensor())
-                continue;
-            Collider* a = ColliderOf(c->GetFixtureA());
-            Collider* b = ColliderOf(c->GetFixtureB());
-            if (a->gameObject().destroyed() || b->gameObject().destroyed()) continue;
-            touched.emplace_back(a, b);
-        }
-        Diff(solidPairs, EventKind::Collision, false);
-    }
-
-    // Turns the pairs touching now into enter events (and, for triggers, exit events) against the last step.
-    void Diff(std::unordered_map<std::uint64_t, Pair>& pairs, EventKind enter, bool exits) {
-        nextPairs.clear();
+    // Turns the trigger pairs touching now into enter events, and those touching no more into exit events.
+    void DiffTriggers() {
         for (auto [a, b] : touched) {
-            std::uint64_t key = PairKey(a->id_, b->id_);
-            Pair p{a, b, a->id_, b->id_};
-            if (nextPairs.count(key)) continue;
-            if (!pairs.count(key)) events.push_back({enter, p});
-            nextPairs.emplace(key, std::move(p));
+            std::uint32_t* slot = nullptr;
+            switch (triggerPairs.Touch(PairKey(a->id_, b->id_), step, slot)) {
+                case PairTable::Mark::New: {
+                    Pair p{a, b, a->id_, b->id_};
+                    events.push_back({EventKind::Enter, p});
+                    if (freeTriggerData.empty()) {
+                        *slot = static_cast<std::uint32_t>(triggerPairData.size());
+                        triggerPairData.push_back(std::move(p));
+                    } else {
+                        *slot = freeTriggerData.back();
+                        freeTriggerData.pop_back();
+                        triggerPairData[*slot] = std::move(p);
+                    }
+                    break;
+                }
+                case PairTable::Mark::Kept:
+                    if (Pair& p = triggerPairData[*slot]; p.ida != a->id_)
+                        p = Pair{a, b, a->id_, b->id_};  // the sides as this step found them
+                    break;
+                case PairTable::Mark::Again:
+                    break;
+            }
         }
-        if (exits)
-            for (auto& [key, p] : pairs)
-                if (!nextPairs.count(key)) events.push_back({EventKind::Exit, p});
-        pairs.swap(nextPairs);
+        triggerPairs.Sweep(step, [this](std::uint32_t slot) {
+            events.push_back({EventKind::Exit, std::move(triggerPairData[slot])});
+            triggerPairData[slot] = Pair{};
+            freeTriggerData.push_back(slot);
+        });
+    }
+
+    // Solid pairs that began touching in this step.
+    void DiffSolids() {
+        for (auto [a, b] : touchedSolid) {
+            std::uint32_t* slot = nullptr;
+            if (solidPairs.Touch(PairKey(a->id_, b->id_), step, slot) == PairTable::Mark::New)
+                events.push_back({EventKind::Collision, Pair{a, b, a->id_, b->id_}});
+        }
+        solidPairs.Sweep(step, [](std::uint32_t) {});
     }
 
     bool Valid(const Collider* c, std::uint32_t id) const {
@@ -730,6 +847,7 @@ void PhysicsWorld::OnObjectDestroyed(GameObject& go) {
 void PhysicsWorld::FixedStep(float dt) {
     Impl& m = *impl_;
     m.SyncTransforms();
+    bool tunnels = false;
     for (Rigidbody* rb : m.bodies) {
         b2Body* b = rb->body_;
         rb->stepStart_ = {b->GetPosition().x, rb->y_, b->GetPosition().y};
@@ -739,14 +857,21 @@ void PhysicsWorld::FixedStep(float dt) {
             b2Vec2 v = b->GetLinearVelocity();
             b->SetLinearVelocity({fx ? 0 : v.x, fz ? 0 : v.y});
         }
+        if (!tunnels && rb->hasSolid_) {
+            // Moving less than half its thinnest shape in a step, a body cannot pass through anything.
+            const float reach = b->GetLinearVelocity().Length() * dt;
+            tunnels = rb->continuous_ || reach > rb->thinnest_ / 2;
+        }
     }
+    // Box2D's continuous pass sweeps every dynamic body against fixed shapes and rescans every contact for
+    // each time of impact it finds; only a step with a body that could tunnel needs it.
+    m.world.SetContinuousPhysics(tunnels);
     m.world.Step(dt, 8, 3);
     for (Rigidbody* rb : m.bodies) {
         m.IntegrateHeight(*rb, dt);
         m.WriteBack(*rb);
     }
-    m.FindTriggerContacts();
-    m.FindSolidContacts();
+    m.FindContacts();
     m.Deliver();
 }
 

@@ -83,12 +83,14 @@ private:
     float drag_ = 0;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
 
+    /// The scene's physics world (a service the scene owns) and the Box2D body it made for this one.
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
     Vec3 pendingVelocity_{};  // velocity set while the body is not in a world
     float y_ = 0, vy_ = 0;    // the height axis Box2D does not see
     float forceY_ = 0;        // force along y collected for the next step
     float bottom_ = 0;        // lowest solid collider bottom relative to y; set when rebuilt
+    float thinnest_ = 0;      // smallest reach inwards of a solid collider (a radius, a box's half-size)
     bool hasSolid_ = false;
     Vec3 lastPosition_{};  // what the world last wrote to (or read from) the transform
     float lastYaw_ = 0;

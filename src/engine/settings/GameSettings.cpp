@@ -67,7 +67,11 @@ std::string GameSettings::DefaultPath() {
 
 Json GameSettings::ToJson() const {
     Json j = Json::object();
-    j["window"] = {{"width", windowWidth}, {"height", windowHeight}, {"mode", windowMode}, {"vsync", vsync}};
+    j["window"] = {{"width", windowWidth},
+                   {"height", windowHeight},
+                   {"mode", windowMode},
+                   {"vsync", vsync},
+                   {"softwareGlSetup", softwareGlSetup}};
     j["volume"] = volume;
     j["musicVolume"] = musicVolume;
     j["uiScale"] = uiScale;
@@ -116,6 +120,7 @@ GameSettings GameSettings::FromJson(const Json& j, std::vector<std::string>* pro
             s.windowMode = d.windowMode;
         }
         Read(w, "vsync", s.vsync, problems);
+        Read(w, "softwareGlSetup", s.softwareGlSetup, problems);
         InRange(s.windowWidth, 200, 16384, d.windowWidth, "window.width", problems);
         InRange(s.windowHeight, 200, 16384, d.windowHeight, "window.height", problems);
     }

@@ -25,6 +25,9 @@ struct GameSettings {
     int windowHeight = 960;
     std::string windowMode = "windowed";
     bool vsync = true;
+    /// The graphics setup (see GraphicsSetup) on which OpenGL was found drawing in software; there the
+    /// window draws itself from the start, without loading the OpenGL driver. Empty: none found yet.
+    std::string softwareGlSetup;
     /// Volume of the sound effects, 0..1.
     float volume = 1;
     /// Volume of the music, 0..1.

@@ -35,6 +35,30 @@ Storage::Storage(const std::string& path) : path_(path) {
     }
 }
 
+void Storage::Snapshot(const std::string& from, const std::string& to) {
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    auto close = [&] {
+        sqlite3_close(src);
+        sqlite3_close(dst);
+    };
+    auto fail = [&](const std::string& what, sqlite3* db) {
+        std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+        close();
+        throw StorageError("cannot copy the store " + from + " to " + to + ": " + what + ": " + why);
+    };
+    if (sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) fail("open", src);
+    sqlite3_busy_timeout(src, 2000);
+    if (sqlite3_open_v2(to.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        fail("create", dst);
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) fail("backup", dst);
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) fail("copy", dst);
+    close();
+}
+
 Storage::~Storage() {
     if (g_instance == this) g_instance = nullptr;
     if (db_) sqlite3_close(db_);

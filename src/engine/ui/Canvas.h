@@ -14,6 +14,8 @@ class Scene;
 
 class Canvas final : public Component {
 public:
+    template <class U>
+    friend constexpr std::uint8_t HooksOf();
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0;
     int sortingOrder = 0;
@@ -45,6 +47,7 @@ protected:
 
 private:
     long long serial_ = 0;
+    /// The scene of its object (which owns it).
     const Scene* scene_ = nullptr;
 };
 

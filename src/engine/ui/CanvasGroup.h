@@ -7,6 +7,8 @@ namespace eng {
 
 class CanvasGroup final : public Component {
 public:
+    template <class U>
+    friend constexpr std::uint8_t HooksOf();
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -9,6 +9,8 @@ namespace eng {
 
 class GridLayoutGroup final : public Component {
 public:
+    template <class U>
+    friend constexpr std::uint8_t HooksOf();
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
     enum class Alignment { UpperLeft, UpperCenter, UpperRight };
 

@@ -16,7 +16,7 @@ struct PointerEventData {
     /// Movement since the previous event of this pointer.
     Vec2 delta;
     bool dragging = false;
-    /// The widget hit when the pointer went down.
+    /// The widget hit when the pointer went down (owned by its scene; valid for the event's call only).
     GameObject* pressed = nullptr;
 };
 

@@ -5,6 +5,9 @@
 
 namespace eng {
 
-class RectMask final : public Component {};
+class RectMask final : public Component {
+    template <class U>
+    friend constexpr std::uint8_t HooksOf();
+};
 
 }  // namespace eng

@@ -48,6 +48,8 @@ struct WorldFrame {
 /// Final: the UI passes find rectangles by exact type.
 class RectTransform final : public Component {
 public:
+    template <class U>
+    friend constexpr std::uint8_t HooksOf();
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -18,6 +18,7 @@ bool Is(const Component& c) {
 /// The component of exactly type T (enabled or not: layout also keeps hidden widgets in place).
 template <class T>
 T* Exact(const GameObject& go) {
+    if (!go.MayHave(typeid(T))) return nullptr;
     for (auto& c : go.components())
         if (Is<T>(*c)) return static_cast<T*>(c.get());
     return nullptr;

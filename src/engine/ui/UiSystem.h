@@ -2,6 +2,7 @@
 // The UI of one scene: lays its canvases out once a frame (after LateUpdate), answers hit tests, routes
 // pointer events to the widgets, and finds widgets by name path for game code and the console. Created
 // with the scene's first canvas.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,11 +51,21 @@ public:
     void PointerUp(int id, Vec2 screen);
     /// Drops presses whose widgets went away (scene changes).
     void CancelPointers();
+    /// Mouse-wheel notches at a screen point: the scroll view under it moves (positive: towards its top).
+    /// False when no scroll view is there.
+    bool Wheel(Vec2 screen, float notches);
     /// Presses and releases on a widget directly, as a tap on it would (the console, the bot): every
     /// handler of that object hears the press, the release and the tap.
     void Tap(GameObject& receiver, Vec2 at);
     /// Movement in pixels after which a press becomes a drag.
     float dragThreshold = 10;
+
+    // ---- keys the focus leaves to the scene ----
+    /// Back (Esc, B) when the layer in view has no back button of its own; true when it did something.
+    /// Set by the scene's own code (the menu goes back to its start page) and gone with the scene.
+    std::function<bool()> onBack;
+    /// The page keys (the shoulder buttons): -1 one page left, +1 right; true when the page changed.
+    std::function<bool(int direction)> onPage;
 
     // ---- lookup ----
     /// A widget by name path: first from a root object ("MenuCanvas/Popup/ok"), else the unique widget
@@ -77,6 +88,7 @@ private:
         Ref<GameObject> downTarget, clickTarget, dragTarget;
         bool dragStarted = false;
     };
+    /// The scene that owns this service.
     Scene* scene_ = nullptr;
     std::map<int, Press> presses_;
     mutable std::vector<Ref<Canvas>> canvases_;

@@ -38,12 +38,12 @@ void PopUpGameResults::OnDestroy() {
 
 void PopUpGameResults::BuildUi() {
     const bool premium = PlayerStats::HavePremium();
-    // 1.
+    // 1. Completed or failed.
     if (isLevelCompleted)
         Show(lvlFailedText, false);
     else
         Show(lvlCompletedText, false);
-    // 2.
+    // 2. Chapter and difficulty.
     Set(chapterNumText, std::to_string(chapterNum));
     Set(difficultText, difficult);
     // 3. The level within its stage: level 7 of a 5-level stage is 2/5.
@@ -51,18 +51,18 @@ void PopUpGameResults::BuildUi() {
     const int stage = (completedLevels + perStage - 1) / perStage;
     Set(completedLevelsText,
         std::to_string(completedLevels - (stage - 1) * perStage) + "/" + std::to_string(perStage));
-    // 4.
+    // 4. The gold won.
     Set(receivedGoldText, Helpers::KFormatDigit(receivedGold));
-    // 5.
+    // 5. Adventures count levels, not chapters.
     if (mode == "adventures") {
         if (completedLevels == totalLevels)
             Set(title, "Level " + std::to_string(difficultLevel + 1) + " opened");
         Set(chapterText, "Level");
     }
-    // 6.
+    // 6. The way back to the menu.
     Show(backToMenuBtn, true);
     if (isLevelCompleted) {
-        // 7.
+        // 7. Won: doubled gold already applied (premium or the ad) offers the next level, else the offers.
         if (premium || applied2xGoldReward) {
             Set(getMoreGoldWithPremText,
                 "Includes " + Helpers::KFormatDigit(receivedGold / 2) + " extra gold");
@@ -110,7 +110,7 @@ void PopUpGameResults::BuildUi() {
             Show(backToMenuBtn, false);
         }
     } else {
-        // 8.
+        // 8. Lost: restart, or skip the level (premium for free, else with an ad).
         Show(bottomGetPremiumText, false);
         Show(get2xAdsRewardsButton, false);
         Set(doYouWant2xRewards, "Let's Continue Battle!");
@@ -129,13 +129,13 @@ void PopUpGameResults::BuildUi() {
             Show(skipAdsLvlBtn, true);
         }
     }
-    // 9.
+    // 9. Adventures levels cannot be skipped.
     if (mode == "adventures") {
         Show(skipFreeLvlBtn, false);
         Show(skipAdsLvlBtn, false);
         if (premium) Show(restartLvlAdventuresAdsBtn, false);
     }
-    // 10.
+    // 10. The parts and items dropped.
     Set(totalCraftPartsReceived, std::to_string(totalCraftParts));
     Set(totalItemsReceived, std::to_string(totalItems));
 }

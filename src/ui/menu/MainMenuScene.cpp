@@ -41,6 +41,7 @@
 #include "ui/menu/PopUpClass.h"
 #include "ui/menu/PopUpCraftChooseCraftType.h"
 #include "ui/menu/PopUpCraftCraft.h"
+#include "ui/menu/PopUpDailyRewards.h"
 #include "ui/menu/SelectChapter.h"
 #include "ui/menu/ShopPopupBlack.h"
 #include "ui/menu/TopStats.h"
@@ -100,6 +101,9 @@ void BuildBattlePage(eng::GameObject& page, MainMenuCanvas& mmc, BottomMenu& bot
     bp.infoBoxCraftCraft = InfoBoxTemplate("menu/craft_info");
     bp.craft2slot = InfoPopupCraft2Slots::MakeTemplate();
     bp.premiumActivatedInfoPopup = InfoBoxTemplate("menu/premium_active");
+    bp.dailyRewardsPopup = PopUpDailyRewards::MakeTemplate();
+    bp.dailyRewards5AdsInfoBox = InfoBoxTemplate("menu/daily_ads_info");
+    bp.dailyRewards5DaysInfoBox = InfoBoxTemplate("menu/daily_days_info");
     bp.activatePremiumButtonText = &layout.Object("activatePremiumButtonText");
     bp.activePremiumText = &layout.Object("activePremiumText");
     bp.activePremiumUntilDateText = &layout.TextOf("activePremiumUntilDateText");
@@ -219,6 +223,7 @@ void BuildMainMenuScene(eng::Scene& scene) {
     holder.totalPages = MenuPage::kSideways;
     holder.currentPage = MenuPage::kBattle;
     holder.swipeSoundAudioSource = &holderObj.AddComponent<eng::AudioSource>();
+    holder.swipeSoundAudioSource->clip = shell.Setting<std::string>("swipeSound", "ui_swipe");
     auto& fixes = holderObj.AddComponent<MenuTabletFixParent>();
     fixes.rt = holderObj.GetComponent<eng::RectTransform>();
 

@@ -2,20 +2,19 @@
 
 #include "battle/SceneDirector.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Image.h"
-#include "engine/base/Log.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "progression/PlayerStats.h"
 #include "ui/SceneRequest.h"
 #include "ui/UiLayout.h"
-#include "ui/UiStyle.h"
 #include "ui/WidgetState.h"
 #include "ui/menu/MainMenuBotButton.h"
+#include "ui/menu/UIItem.h"
 
 using WidgetState::Show;
 
@@ -44,8 +43,12 @@ void OpenCase::Start() {
     if (!mmbb) mmbb = MainMenuBotButton::Find();
     // 2.
     for (const ItemPtr& item : itemList) {
-        const eng::Template t = uiItemTemplate ? uiItemTemplate : DefaultTile(item);
-        eng::GameObject& tile = gameObject().scene().Instantiate(t, &transform());
+        eng::GameObject& tile = gameObject().scene().Instantiate(uiItemTemplate, &transform());
+        if (auto* ui = tile.GetComponent<UIItem>()) {
+            ui->itemLink = item;
+            ui->canCompare = false;
+            ui->DisableNewBadge();
+        }
         if (auto* rt = tile.GetComponent<eng::RectTransform>()) {
             rt->SetAnchor({0.5f, 0.5f}, {0.5f, 0.5f});
             rt->setAnchoredPosition({0, 0});
@@ -79,7 +82,11 @@ void OpenCase::StartDissolve() {
     eng::Tweens::Scale(chest->transform(), 1.2f, 2.f)->OnComplete([self] {
         if (OpenCase* c = self.Get()) c->ShowLoot();
     });
-    if (auto* img = chest->GetComponent<eng::Image>()) eng::Tweens::Fade(*img, 0, 2.f);
+    if (auto* img = chest->GetComponent<eng::Image>()) {
+        // The lid comes off as the chest fades.
+        if (img->sprite == "chest") img->sprite = "chest_open";
+        eng::Tweens::Fade(*img, 0, 2.f);
+    }
 }
 
 void OpenCase::ShowLoot() {
@@ -152,28 +159,21 @@ void OpenCase::ToInventory() {
     Close();
 }
 
+std::string OpenCase::TutorialLevel() {
+    const int m = PlayerStats::GetMaxChapter();
+    if (m >= PlayerStats::CalculateChapterInt("c1_3")) return "c1_4";
+    // A new player who left one of the first levels early goes on with the next one they have not won.
+    return "c1_" + std::to_string(m % 100 + 1);
+}
+
 void OpenCase::EquipAndBattle() {
     if (equipping_ || itemList.empty()) return;
-    if (!SceneRequest::Allowed("c1_4")) return;
+    const std::string level = TutorialLevel();
+    if (!SceneRequest::Allowed(level)) return;
     equipping_ = true;
     PlayerStats::UnEquipSlot("gun");
     itemList.front()->Equip("gun");
-    SceneDirector::PlayCampaign(0, "normal", "c1_4");
-}
-
-eng::Template OpenCase::DefaultTile(const ItemPtr& item) {
-    return eng::Template("CaseTile", [item](eng::GameObject& root) {
-        UiLayout layout(root, "menu/case_tile");
-        const UiStyle& style = UiStyle::Get();
-        const std::string grade = item ? item->grade : "gray";
-        layout.Get<eng::Image>("gradeFrame").color = style.Grade(grade).color;
-        if (item && item->itemDbRef) layout.Get<eng::Image>("icon").sprite = item->itemDbRef->mainSprite;
-        layout.TextOf("gradeMark").text = style.Grade(grade).mark;
-        const bool counted = item && (item->IsStackable() || !item->itemDbRef || item->Type() == "custom");
-        layout.TextOf("levelText").text =
-            item ? (counted ? "x" + std::to_string(item->stack) : "Lvl " + std::to_string(item->itemLvl))
-                 : "";
-    });
+    SceneDirector::PlayCampaign(0, "normal", level);
 }
 
 eng::Template OpenCase::MakeTemplate() {
@@ -189,6 +189,13 @@ eng::Template OpenCase::MakeTemplate() {
         c.btnInventory = &layout.Object("btnInventory");
         c.btnClose = &layout.Object("btnClose");
         c.btnEquipBattle = &layout.Object("btnEquipBattle");
+        c.uiItemTemplate = UIItem::MakeTemplate();
+        auto& open = root.AddComponent<eng::AudioSource>();
+        open.clip = layout.Setting<std::string>("openSound", "chest_open");
+        c.openCaseSoundAudioSource = &open;
+        auto& queue = root.AddComponent<eng::AudioSource>();
+        queue.clip = layout.Setting<std::string>("itemSound", "item_reveal");
+        c.itemQueueAudioSource = &queue;
         layout.OnClick("btnInventory", c, &OpenCase::ToInventory);
         layout.OnClick("btnClose", c, &OpenCase::Close);
         layout.OnClick("btnEquipBattle", c, &OpenCase::EquipAndBattle);

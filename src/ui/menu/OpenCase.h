@@ -2,7 +2,7 @@
 // The chest-opening popup: the chest pops in and dissolves, then the items come out one by one to the
 // centre and move aside, two to a column, and the buttons show — to the inventory and close, or in the
 // crafting tutorial only "equip and battle", which puts the crafted weapon in the hand and starts the
-// tutorial's level.
+// tutorial's level (the fourth, or the next one not won for a player who left the first levels early).
 #include <string>
 #include <vector>
 
@@ -27,7 +27,7 @@ public:
     eng::Ref<eng::GameObject> imgFreeDailyBox, imgFreeDailyAdsBox, imgSuperChestBox, imgMegaChestBox,
         imgBattleAdsBox, imgShopPromotionBox;
     eng::Ref<eng::GameObject> caseImg;
-    /// One tile per item (the inventory's tile when the inventory screen supplies it).
+    /// One tile per item (UIItem).
     eng::Template uiItemTemplate;
     std::vector<eng::Ref<eng::GameObject>> golist;
     int currentItemShowed = 0;
@@ -45,6 +45,8 @@ public:
     void ToInventory();
     void EquipAndBattle();
 
+    /// The level "equip and battle" starts.
+    static std::string TutorialLevel();
     /// The tile's final x for tile i of n (the spread, then the shift of an even count).
     static float FinalTileX(int i, int n);
 
@@ -54,7 +56,5 @@ protected:
     void Start() override;
 
 private:
-    /// A tile for an item: its picture, grade colour and mark, level or count.
-    static eng::Template DefaultTile(const ItemPtr& item);
     bool equipping_ = false;
 };

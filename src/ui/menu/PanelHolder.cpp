@@ -5,10 +5,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "ui/WidgetState.h"
 #include "ui/menu/BottomMenu.h"
 #include "ui/menu/MainMenuBotButton.h"
@@ -22,6 +23,7 @@ float Smoothstep(float t) {
     return t * t * (3 - 2 * t);
 }
 
+constexpr int kStartPage = 3;
 constexpr int kHeroesPage = 5;
 
 }  // namespace
@@ -34,6 +36,50 @@ void PanelHolder::Start() {
         if (MainMenuBotButton* b = bottomButtons[static_cast<size_t>(currentPage - 1)].Get())
             b->SetActiveState();
     if (!swipeSoundAudioSource) swipeSoundAudioSource = GetComponent<eng::AudioSource>();
+    // The keys reach the holder through its scene's UI; a holder that is gone answers nothing.
+    eng::UiSystem& ui = eng::UiSystem::For(gameObject().scene());
+    eng::Ref<PanelHolder> self(this);
+    ui.onBack = [self] {
+        PanelHolder* h = self.Get();
+        return h && h->BackKey();
+    };
+    ui.onPage = [self](int direction) {
+        PanelHolder* h = self.Get();
+        return h && h->PageKey(direction);
+    };
+}
+
+bool PanelHolder::PagesInView() const {
+    const eng::UiSystem* ui = eng::UiSystem::Current();
+    if (!ui) return false;
+    const eng::Vec2 centre{static_cast<float>(eng::Screen::width()) / 2,
+                           static_cast<float>(eng::Screen::height()) / 2};
+    const eng::UiHit hit = ui->HitTest(centre);
+    for (const eng::Transform* t = hit.widget ? &hit.widget->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &gameObject()) return true;
+    return false;
+}
+
+bool PanelHolder::PageKey(int direction) {
+    if (direction == 0 || currentPage == kHeroesPage || !PagesInView()) return false;
+    const int before = currentPage;
+    TrySwipe(direction < 0);
+    return currentPage != before;
+}
+
+bool PanelHolder::BackKey() {
+    if (!PagesInView()) return false;
+    if (changing) return true;  // taken, but nothing moves until the page sliding in has settled
+    if (currentPage == kStartPage) return false;
+    SwitchTo(kStartPage);
+    return true;
+}
+
+void PanelHolder::SwitchTo(int pageId) {
+    GoToPage(pageId);
+    UnActiveAnotherPages();
+    if (pageId >= 1 && pageId <= static_cast<int>(bottomButtons.size()))
+        if (MainMenuBotButton* b = bottomButtons[static_cast<size_t>(pageId - 1)].Get()) b->SetActiveState();
 }
 
 eng::Vec3 PanelHolder::PagePosition(int pageId) const {
@@ -91,10 +137,7 @@ void PanelHolder::GoToPage(int pageId) {
 void PanelHolder::TrySwipe(bool left) {
     const int target = currentPage + (left ? -1 : 1);
     if (target < 1 || target > totalPages || changing) return;
-    GoToPage(target);
-    UnActiveAnotherPages();
-    if (target <= static_cast<int>(bottomButtons.size()))
-        if (MainMenuBotButton* b = bottomButtons[static_cast<size_t>(target - 1)].Get()) b->SetActiveState();
+    SwitchTo(target);
 }
 
 void PanelHolder::GoChangeHeroPage() {

@@ -3,11 +3,12 @@
 // page 2 one screen width to its left, page 4 one to its right; the heroes page (5) one screen height
 // above page 3, reached by a vertical glide. A page change moves the holder in 0.35 s and ignores every
 // other change asked for while it runs; only the page in view (and the one being left, during the move)
-// is active. Drags on the holder follow the finger and settle with a smoothstep glide.
+// is active. Drags on the holder follow the finger and settle with a smoothstep glide. Keys and pads turn
+// the pages too (the page keys, and back to the start page) while nothing covers them.
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -56,6 +57,14 @@ public:
     /// The holder position of a page.
     eng::Vec3 PagePosition(int pageId) const;
 
+    /// The pages are in view with nothing over them (no popup, not the tutorial's overlay).
+    bool PagesInView() const;
+    /// A page key: one page left (direction < 0) or right, never from the heroes page. True when the
+    /// page changed.
+    bool PageKey(int direction);
+    /// Back with nothing over the pages: to the start page. True when it did something.
+    bool BackKey();
+
     unsigned pointerEvents() const override { return eng::kDrag; }
     void OnDrag(const eng::PointerEventData& data) override;
     void OnEndDrag(const eng::PointerEventData& data) override;
@@ -65,6 +74,8 @@ protected:
     void Update() override;
 
 private:
+    /// GoToPage with the bottom buttons following.
+    void SwitchTo(int pageId);
     void ShowPage(int pageId, bool on);
     void Glide(eng::Vec3 to, float seconds);
     void SetPosition(eng::Vec3 p);

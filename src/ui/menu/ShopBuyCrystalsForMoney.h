@@ -9,6 +9,7 @@ class GameObject;
 class Text;
 }  // namespace eng
 class GetGemsPopup;
+class ShopPanel;
 
 class ShopBuyCrystalsForMoney : public eng::Component {
 public:
@@ -17,7 +18,8 @@ public:
     /// The pack's button: where the crystals fly from.
     eng::Ref<eng::GameObject> button;
     eng::Ref<eng::Text> crystalsValText;
-    /// The crystal-pack popup that grants it.
+    /// Who grants it: the shop when the pack is one of its own, else the crystal-pack popup.
+    eng::Ref<ShopPanel> sp;
     eng::Ref<GetGemsPopup> ggp;
 
     void BuyCrystals();
