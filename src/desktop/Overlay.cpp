@@ -55,22 +55,6 @@ void DrawFocus(Painter& p, TextCache& t, const eng::Selectable& s, int windowHei
 
 namespace {
 
-// The steering keys as one cap: "WASD" for the letters, "Arrows" for the arrows, else their labels.
-std::vector<std::string> MoveCaps() {
-    const auto& keys = eng::GameSettings::Current().moveKeys;
-    std::vector<std::string> caps;
-    for (size_t i = 0; i < 2; ++i) {
-        std::string cap;
-        for (const char* dir : {"up", "left", "down", "right"}) {
-            auto it = keys.find(dir);
-            if (it == keys.end() || it->second.size() <= i) return caps;
-            cap += eng::KeyLabel(it->second[i]);
-        }
-        caps.push_back(cap == "UpLeftDownRight" ? std::string("Arrows") : cap);
-    }
-    return caps;
-}
-
 std::string FirstKey(const char* action, bool pad) {
     for (const auto& b : eng::Input::bindings()) {
         if (b.action != action) continue;
@@ -92,7 +76,7 @@ void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool 
     std::vector<Hint> hints;
     if (battle) {
         // Every way to steer, whatever the device: the player may not know the others.
-        std::vector<std::string> move = MoveCaps();
+        std::vector<std::string> move = eng::GameSettings::Current().SteeringSets();
         move.push_back("Drag");
         move.push_back("Stick");
         hints = {{move, "Move"}, {{pad ? FirstKey("pause", true) : FirstKey("back", false)}, "Pause"}};

@@ -221,6 +221,19 @@ std::map<Key, Key> GameSettings::MoveKeyMap() const {
     return out;
 }
 
+std::vector<std::string> GameSettings::SteeringSets() const {
+    std::vector<std::string> sets;
+    for (size_t i = 0;; ++i) {
+        std::string set;
+        for (const char* dir : {"up", "left", "down", "right"}) {
+            auto it = moveKeys.find(dir);
+            if (it == moveKeys.end() || it->second.size() <= i) return sets;
+            set += KeyLabel(it->second[i]);
+        }
+        sets.push_back(set == "UpLeftDownRight" ? std::string("Arrows") : set);
+    }
+}
+
 GameSettings& GameSettings::Current() {
     static GameSettings current;
     return current;

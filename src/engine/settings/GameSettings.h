@@ -62,6 +62,9 @@ struct GameSettings {
     void Apply() const;
     /// Each steering key and the arrow it acts as (for the input mapping).
     std::map<Key, Key> MoveKeyMap() const;
+    /// The steering keys as the player reads them, one set of four (up, left, down, right) each: "WASD",
+    /// "Arrows" for the arrow keys, else the four key caps ("IJKL").
+    std::vector<std::string> SteeringSets() const;
 
     // ---- the settings in effect ----
     static GameSettings& Current();

@@ -4,7 +4,6 @@
 #include "battle/SceneDirector.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/input/KeyNames.h"
 #include "engine/settings/GameSettings.h"
 #include "engine/ui/Text.h"
 
@@ -12,18 +11,10 @@ namespace {
 
 // The steering keys as the player has them: "WASD or the arrows" by default.
 std::string SteeringKeys() {
-    const auto& keys = eng::GameSettings::Current().moveKeys;
     std::string out;
-    for (size_t i = 0;; ++i) {
-        std::string set;
-        for (const char* dir : {"up", "left", "down", "right"}) {
-            auto it = keys.find(dir);
-            if (it == keys.end() || it->second.size() <= i)
-                return out.empty() ? std::string("the arrows") : out;
-            set += eng::KeyLabel(it->second[i]);
-        }
-        out += (out.empty() ? "" : " or ") + (set == "UpLeftDownRight" ? std::string("the arrows") : set);
-    }
+    for (const std::string& set : eng::GameSettings::Current().SteeringSets())
+        out += (out.empty() ? "" : " or ") + (set == "Arrows" ? std::string("the arrows") : set);
+    return out.empty() ? std::string("the arrows") : out;
 }
 
 }  // namespace

@@ -24,17 +24,10 @@ std::string Joined(const std::vector<std::string>& parts) {
 }
 
 std::string MoveKeys() {
-    const auto& keys = eng::GameSettings::Current().moveKeys;
-    std::vector<std::string> sets;
-    for (size_t i = 0;; ++i) {
-        std::string set;
-        for (const char* dir : {"up", "left", "down", "right"}) {
-            auto it = keys.find(dir);
-            if (it == keys.end() || it->second.size() <= i) return Joined(sets);
-            set += eng::KeyLabel(it->second[i]);
-        }
-        sets.push_back(set == "UpLeftDownRight" ? std::string("the arrows") : set);
-    }
+    std::vector<std::string> sets = eng::GameSettings::Current().SteeringSets();
+    for (std::string& set : sets)
+        if (set == "Arrows") set = "the arrows";
+    return Joined(sets);
 }
 
 }  // namespace
