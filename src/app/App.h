@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Console.h"
+#include "engine/DirectoryLock.h"
 #include "engine/Engine.h"
 #include "engine/Storage.h"
 
@@ -15,6 +16,9 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;
     bool headless = false;
     bool logToStderr = true;
+    /// Commands that only read the save (save export, save decode): no lock, no log file, the store
+    /// opened read-only, so they work beside a running game and on a directory that cannot be written.
+    bool readOnly = false;
 };
 
 /// Exit codes shared by every command.
@@ -23,6 +27,9 @@ enum ExitCode : int {
     kExitFailure = 1,
     kExitUsage = 2,
     kExitStorage = 3,
+    /// 4 is start-up stopping on a save it cannot read (InitScript::kExitUnreadableSave).
+    /// Another process holds the data directory.
+    kExitDataDirInUse = 5,
 };
 
 class App {
@@ -30,7 +37,8 @@ public:
     explicit App(AppOptions o);
     ~App();
 
-    /// Opens the data directory, log and store and registers everything; kExitOk or an exit code.
+    /// Takes the data directory's lock (unless read-only), opens the log and store and registers
+    /// everything; kExitOk or an exit code, with lastError() saying why.
     int Init();
     /// Loads the start scene and runs frames until its start-up flow has moved on (or nothing is registered).
     void StartGame();
@@ -47,6 +55,7 @@ private:
     AppOptions opt_;
     std::string dataDir_;
     std::string error_;
+    std::unique_ptr<eng::DirectoryLock> lock_;
     std::unique_ptr<eng::Storage> storage_;
     std::unique_ptr<eng::Engine> engine_;
 };

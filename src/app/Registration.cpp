@@ -9,6 +9,7 @@
 #include "enemies/EnemiesConsole.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/Storage.h"
 #include "engine/UiConsole.h"
 #include "persistence/InitScript.h"
 #include "persistence/PersistenceConsole.h"
@@ -45,11 +46,15 @@ void RegisterAllScenes(eng::Engine& e, bool headless) {
     };
     // A save that failed says so on whatever canvas is up (the reason is in the log); subscribed once.
     static const bool saveFailedShown = [] {
-        PlayerProgress::SaveFailed.Subscribe([](const std::string& message) {
+        auto show = [](const std::string& message) {
             if (eng::Engine* engine = eng::Engine::TryGet())
                 if (auto* helper = engine->scene().FindObjectOfType<CanvasHelper>())
                     helper->SimpleMessage(message);
-        });
+        };
+        PlayerProgress::SaveFailed.Subscribe(show);
+        // Preferences, the resume point and the notification schedule: the same words for the player.
+        eng::Storage::WriteFailed.Subscribe(
+            [show](const std::string&) { show(PlayerProgress::kSaveFailedMessage); });
         return true;
     }();
     (void)saveFailedShown;

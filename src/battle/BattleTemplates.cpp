@@ -22,6 +22,7 @@
 #include "engine/CircleCollider.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/JsonFile.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Paths.h"
 #include "engine/PhysicsWorld.h"
@@ -208,13 +209,11 @@ void ValidateHeroData(const eng::Json& j, const std::string& source) {
 const eng::Json& HeroData() {
     static const eng::Json data = [] {
         const std::string path = eng::Paths::Content("hero.json");
-        std::ifstream in(path);
-        if (!in) throw std::runtime_error(path + ": cannot be read");
         eng::Json j;
         try {
-            j = eng::Json::parse(in);
-        } catch (const std::exception& ex) {
-            throw std::runtime_error(path + ": " + ex.what());
+            j = eng::LoadJsonFile(path);
+        } catch (const eng::JsonError& ex) {
+            throw std::runtime_error(ex.what());
         }
         ValidateHeroData(j, path);
         return j;

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/FloatingJoystick.h"
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Random.h"
@@ -462,7 +463,7 @@ void PlayerControls::UseHealKit() {
     healTickHealAmount =
         static_cast<int>(std::ceil((r - r * first / 100) / static_cast<float>(Config::healKitTicks)));
     heal(std::ceil(r * first / 100));
-    PlayerStats::SetHealKitsCount(PlayerStats::healKitsCount - 1);
+    PlayerStats::SetHealKitsCount(eng::AddClamped(PlayerStats::healKitsCount, -1));
 }
 
 void PlayerControls::Resurrect() {

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "persistence/PlayerPrefsSafe.h"
 #include "persistence/PlayerProgress.h"
 #include "progression/PlayerStats.h"
@@ -66,7 +67,8 @@ void SceneDirector::TryResurrect(const std::string& type) {
         StartRewardedOffer("Resurrect", "battle_resurrect");
     } else if (type == "crystals") {
         if (PlayerStats::GetCrystals() < Config::reviveCrystalsCost) return;
-        PlayerStats::SetCrystals(PlayerStats::GetCrystals() - Config::reviveCrystalsCost);
+        PlayerStats::SetCrystals(
+            eng::AddClamped(PlayerStats::GetCrystals(), -1LL * Config::reviveCrystalsCost));
         UseLiveAndRevive();
     } else {
         UseLiveAndRevive();

@@ -10,10 +10,14 @@
 // reference (for example "@inventory/3"). Classes that are neither static nor singletons take their
 // instance as the first argument ("Item.lvl @inventory/0").
 #include <any>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -32,6 +36,9 @@ struct ConsoleError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// What an operation's parameter takes, as far as the console can tell.
+enum class ParamKind { Whole, Number, Flag, Text, Reference, Other };
+
 namespace console_detail {
 
 template <class T>
@@ -48,6 +55,26 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+
+/// A value as a message shows it: at most a line's worth, whatever was passed.
+std::string Shown(const Json& j);
+
+template <class P>
+constexpr ParamKind KindOf() {
+    using D = std::remove_cvref_t<P>;
+    if constexpr (std::is_same_v<D, bool>)
+        return ParamKind::Flag;
+    else if constexpr (std::is_integral_v<D>)
+        return ParamKind::Whole;
+    else if constexpr (std::is_floating_point_v<D>)
+        return ParamKind::Number;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ParamKind::Text;
+    else if constexpr (std::is_pointer_v<D> || IsSharedPtr<D>::value || std::is_class_v<D>)
+        return ParamKind::Reference;
+    else
+        return ParamKind::Other;
+}
 
 /// A result as console JSON.
 template <class T>
@@ -98,13 +125,23 @@ public:
         Reference<T>(kind, [fn](int i) { return std::shared_ptr<T>(std::shared_ptr<T>{}, fn(i)); });
     }
 
+    /// Every operation of every class ("Class.Operation") with the kinds of the arguments it takes (the
+    /// instance first where one is passed), for tests that pass each of them the extremes of its types.
+    std::map<std::string, std::vector<ParamKind>> Operations() const;
+
     /// Runs one line; nullopt for a blank line or a comment ("#"). Never throws.
     std::optional<std::string> Execute(const std::string& line);
 
     /// Splits arguments: JSON strings, arrays and objects stay whole; everything else ends at a space.
     static std::vector<std::string> Tokenize(const std::string& text);
-    /// A token as JSON; a bare word becomes a string.
+    /// A token as JSON; a bare word becomes a string. A token nested too deeply is an error.
     static Json ParseToken(const std::string& token);
+
+    /// Positions a console line may pass lie within this many metres of the origin: far beyond any
+    /// level, and far from where the physics stops working.
+    static constexpr float kMaxCoordinate = 10000;
+    /// v when it is such a coordinate; a ConsoleError naming it otherwise.
+    static float Coordinate(float v, const char* name);
 
     /// Resolves "@kind/N" to a T-typed shared pointer; nullopt when j is not a reference.
     template <class T>
@@ -167,6 +204,9 @@ public:
     /// An operation: a function pointer, a lambda, or a member function of the instance.
     template <class F>
     Class& Op(const std::string& name, F fn);
+    /// The last operation's argument `index` (0 = the first after the instance) must lie in [lo, hi]:
+    /// the game calls it only with such values, and the console refuses others instead of running them.
+    Class& Within(std::size_t index, double lo, double hi);
 
     const std::string& name() const { return name_; }
 
@@ -187,6 +227,15 @@ private:
     std::type_index instanceType_{typeid(void)};
     std::map<std::string, FieldEntry> fields_;
     std::map<std::string, Invoker> ops_;
+    std::map<std::string, std::vector<ParamKind>> params_;
+    struct Limit {
+        std::size_t index;
+        double lo, hi;
+    };
+    std::map<std::string, std::vector<Limit>> limits_;
+    std::set<std::string> takesInstance_;
+    std::string lastOp_;
+    void CheckLimits(const std::string& op, const std::vector<Json>& args) const;
 };
 
 // ---- argument conversion ----
@@ -199,27 +248,29 @@ struct Console::Arg {
             using E = typename console_detail::IsSharedPtr<D>::element;
             if (auto r = c.TryResolve<E>(j)) return *r;
             if (j.is_null()) return nullptr;
-            throw ConsoleError("expected a reference like @inventory/0, got " + j.dump());
+            throw ConsoleError("expected a reference like @inventory/0, got " + console_detail::Shown(j));
         } else if constexpr (std::is_pointer_v<D>) {
             using E = std::remove_cv_t<std::remove_pointer_t<D>>;
             if (auto r = c.TryResolve<E>(j)) return r->get();
             if (j.is_null()) return nullptr;
-            throw ConsoleError("expected a reference like @inventory/0, got " + j.dump());
+            throw ConsoleError("expected a reference like @inventory/0, got " + console_detail::Shown(j));
         } else if constexpr (std::is_same_v<D, std::string>) {
+            // null is no text at all, as the game's own callers pass it
+            if (j.is_null()) return std::string();
             return j.is_string() ? j.get<std::string>() : j.dump();
         } else if constexpr (std::is_same_v<D, bool>) {
             if (j.is_boolean()) return j.get<bool>();
             if (j.is_number_integer()) return j.get<long long>() != 0;
-            throw ConsoleError("expected true or false, got " + j.dump());
-        } else if constexpr (std::is_arithmetic_v<D>) {
-            if (j.is_number()) {
-                if constexpr (std::is_integral_v<D>) {
-                    if (!j.is_number_integer() && !j.is_number_unsigned())
-                        throw ConsoleError("expected a whole number, got " + j.dump());
-                }
-                return j.get<D>();
-            }
-            throw ConsoleError("expected a number, got " + j.dump());
+            throw ConsoleError("expected true or false, got " + console_detail::Shown(j));
+        } else if constexpr (std::is_integral_v<D>) {
+            return WholeNumber<D>(j);
+        } else if constexpr (std::is_floating_point_v<D>) {
+            if (!j.is_number()) throw ConsoleError("expected a number, got " + console_detail::Shown(j));
+            const double d = j.get<double>();
+            // A value the type cannot hold is refused, never turned into infinity.
+            if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<D>::max()))
+                throw ConsoleError(console_detail::Shown(j) + " is out of range");
+            return static_cast<D>(d);
         } else {
             if constexpr (std::is_class_v<D>) {
                 if (auto r = c.TryResolve<D>(j)) {
@@ -231,12 +282,33 @@ struct Console::Arg {
                 try {
                     return j.get<D>();
                 } catch (const nlohmann::json::exception& e) {
-                    throw ConsoleError(std::string("bad argument ") + j.dump() + ": " + e.what());
+                    throw ConsoleError(std::string("bad argument ") + console_detail::Shown(j) + ": " +
+                                       e.what());
                 }
             } else {
-                throw ConsoleError("expected a reference like @inventory/0, got " + j.dump());
+                throw ConsoleError("expected a reference like @inventory/0, got " + console_detail::Shown(j));
             }
         }
+    }
+
+private:
+    template <class I>
+    static I WholeNumber(const Json& j) {
+        using L = std::numeric_limits<I>;
+        if (j.is_number_unsigned()) {
+            if (j.get<std::uint64_t>() <= static_cast<std::uint64_t>(L::max()))
+                return static_cast<I>(j.get<std::uint64_t>());
+        } else if (j.is_number_integer()) {
+            const std::int64_t v = j.get<std::int64_t>();
+            if (std::cmp_greater_equal(v, L::min()) && std::cmp_less_equal(v, L::max()))
+                return static_cast<I>(v);
+        } else if (j.is_number()) {
+            throw ConsoleError("expected a whole number, got " + console_detail::Shown(j));
+        } else {
+            throw ConsoleError("expected a number, got " + console_detail::Shown(j));
+        }
+        throw ConsoleError(console_detail::Shown(j) + " is out of range (" + std::to_string(L::min()) +
+                           " to " + std::to_string(L::max()) + ")");
     }
 };
 
@@ -382,6 +454,15 @@ Console::Class& Console::Class::Op(const std::string& name, F fn) {
         }
     };
     bind(static_cast<typename S::Params*>(nullptr));
+    std::vector<ParamKind> kinds = [&]<class... P>(std::tuple<P...>*) {
+        return std::vector<ParamKind>{console_detail::KindOf<P>()...};
+    }(static_cast<typename S::Params*>(nullptr));
+    if (!std::is_void_v<Owner> && !instance_) {
+        kinds.insert(kinds.begin(), ParamKind::Reference);
+        takesInstance_.insert(name);
+    }
+    params_[name] = std::move(kinds);
+    lastOp_ = name;
     return *this;
 }
 

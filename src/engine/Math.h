@@ -1,5 +1,8 @@
 #pragma once
-// Small vector types shared by every layer. World axes: x right, y up, z forward; the floor is y = 0.
+// Small vector types and number helpers shared by every layer. World axes: x right, y up, z forward; the
+// floor is y = 0.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace eng {
@@ -98,6 +101,21 @@ inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float MoveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
+}
+
+// Counts and currencies stop at the ends of their range instead of wrapping round to the other end.
+
+/// a + b, held to the range of an int.
+inline int AddClamped(int a, long long b) {
+    long long r = static_cast<long long>(a) + std::clamp<long long>(b, INT_MIN * 2LL, INT_MAX * 2LL);
+    return static_cast<int>(std::clamp<long long>(r, INT_MIN, INT_MAX));
+}
+/// The whole part of v, held to the range of an int (0 for NaN).
+inline int ToIntClamped(double v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
 }
 
 }  // namespace eng

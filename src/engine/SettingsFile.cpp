@@ -1,9 +1,8 @@
 #include "engine/SettingsFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -12,13 +11,14 @@ std::optional<Json> ReadSettingsObject(const std::string& path, const std::strin
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
     try {
-        std::ifstream in(path);
-        if (!in) throw std::runtime_error("cannot be opened");
-        Json j = Json::parse(in);
-        if (!j.is_object()) throw std::runtime_error("is not a JSON object");
+        Json j = ParseJson(ReadRegularFile(path, kMaxSettingsBytes));
+        if (!j.is_object()) throw JsonError("is not a JSON object");
         return j;
-    } catch (const std::exception& e) {
-        Log::Warn("{}: {} settings ignored: {}", path, what, e.what());
+    } catch (const JsonError& e) {
+        std::string why = e.what();
+        // ReadRegularFile names the path itself; the warning names it once.
+        if (why.rfind(path + ": ", 0) == 0) why = why.substr(path.size() + 2);
+        Log::Warn("{}: {} settings ignored: {}", path, what, why);
         return std::nullopt;
     }
 }

@@ -1,16 +1,22 @@
 #include "persistence/CloudSaveStore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "engine/DateTime.h"
+#include "engine/JsonFile.h"
+#include "engine/Log.h"
 #include "engine/Storage.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-// Backup keys are prefix + sequence + "." + the local time of the backup in seconds; the zero-padded
-// sequence keeps them in the order they were written whatever the clock did.
+// Backup keys (and backup file names) are prefix + sequence + "." + the local time of the backup in
+// seconds; the zero-padded sequence keeps them in the order they were written whatever the clock did.
 struct BackupKey {
     long long seq = 0;
     long long stamp = 0;
@@ -31,11 +37,81 @@ std::string MakeKey(const char* prefix, long long seq, long long stamp) {
     return std::string(prefix) + buf;
 }
 
+// No real record comes near this; a larger file is not a backup of ours.
+constexpr std::size_t kMaxBackupBytes = 64u << 20;
+
+std::string ReadValue(const CloudSaveStore::Entry& e) {
+    if (e.path.empty()) return eng::Storage::Instance().CloudGet(e.key, "");
+    try {
+        return eng::ReadRegularFile(e.path, kMaxBackupBytes);
+    } catch (const eng::JsonError& err) {
+        eng::Log::Error("the backup {} cannot be read: {}", e.key, err.what());
+        return "";
+    }
+}
+
+bool IsBackupName(const std::string& name) {
+    return name.rfind(CloudSaveStore::kBackupPrefix, 0) == 0 && !name.ends_with(".tmp");
+}
+
+// Every backup, the files and those still inside the database, oldest first; values not read.
+std::vector<CloudSaveStore::Entry> BackupList(const std::string& folder) {
+    std::vector<CloudSaveStore::Entry> out;
+    for (const std::string& k : eng::Storage::Instance().CloudKeys(CloudSaveStore::kBackupPrefix))
+        out.push_back({k, "", ""});
+    std::error_code ec;
+    if (!folder.empty() && fs::is_directory(folder, ec))
+        for (const auto& f : fs::directory_iterator(folder, ec)) {
+            std::string name = f.path().filename().string();
+            if (IsBackupName(name) && f.is_regular_file(ec)) out.push_back({name, "", f.path().string()});
+        }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        long long sa = ParseKey(a.key, CloudSaveStore::kBackupPrefix).seq;
+        long long sb = ParseKey(b.key, CloudSaveStore::kBackupPrefix).seq;
+        return sa != sb ? sa < sb : a.key < b.key;
+    });
+    return out;
+}
+
+void Remove(const CloudSaveStore::Entry& e) {
+    if (e.path.empty()) {
+        eng::Storage::Instance().CloudDelete(e.key);
+    } else {
+        std::error_code ec;
+        fs::remove(e.path, ec);
+        if (ec) throw eng::StorageError(e.path + ": cannot be removed: " + ec.message());
+    }
+}
+
+// After a save: backups an older version kept in the database become files, and the oldest beyond the
+// count go. A failure here costs nothing that was saved, so it is only logged.
+void Tidy(const std::string& folder) {
+    eng::Storage& s = eng::Storage::Instance();
+    std::vector<CloudSaveStore::Entry> all = BackupList(folder);
+    const size_t keep =
+        CloudSaveStore::backupCount > 0 ? static_cast<size_t>(CloudSaveStore::backupCount) : 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        CloudSaveStore::Entry& e = all[i];
+        try {
+            if (i + keep < all.size()) {
+                Remove(e);
+            } else if (e.path.empty() && !folder.empty()) {
+                fs::create_directories(folder);
+                std::string path = (fs::path(folder) / e.key).string();
+                s.WriteFileDurably(path, s.CloudGet(e.key, ""));
+                s.CloudDelete(e.key);
+            }
+        } catch (const std::exception& err) {
+            eng::Log::Error("the backup {} was not tidied: {}", e.key, err.what());
+        }
+    }
+}
+
 std::vector<CloudSaveStore::Entry> Read(const std::vector<std::string>& keys) {
     eng::Storage& s = eng::Storage::Instance();
     std::vector<CloudSaveStore::Entry> out;
     out.reserve(keys.size());
-    for (const std::string& k : keys) out.push_back({k, s.CloudGet(k, "")});
+    for (const std::string& k : keys) out.push_back({k, s.CloudGet(k, ""), ""});
     return out;
 }
 
@@ -49,32 +125,56 @@ bool CloudSaveStore::IsSavedProgress(const std::string& value) {
     return !value.empty() && value != kDefault;
 }
 
+std::string CloudSaveStore::BackupFolder() {
+    if (!backupDir.empty()) return backupDir;
+    const std::string& db = eng::Storage::Instance().path();
+    if (db.empty() || db == ":memory:") return {};
+    return (fs::path(db).parent_path() / "backups").string();
+}
+
 void CloudSaveStore::Store(const std::string& record,
                            const std::function<bool(const std::string&)>& previousIsGood, bool forceBackup) {
     eng::Storage& s = eng::Storage::Instance();
-    s.Transaction([&] {
-        std::vector<std::string> keys = s.CloudKeys(kBackupPrefix);
-        const long long now = eng::Clock::Now().SecondsSinceEpoch();
-        BackupKey newest = keys.empty() ? BackupKey{} : ParseKey(keys.back(), kBackupPrefix);
-        // A clock set back counts as due, so backups do not stop until it catches up.
-        bool due = backupCount > 0 && (forceBackup || keys.empty() ||
-                                       now - newest.stamp >= backupIntervalSeconds || now < newest.stamp);
-        // Only then is the record being replaced read: most saves write the new record and nothing else.
-        std::optional<std::string> previous = due ? s.CloudFind(kKey) : std::nullopt;
-        if (previous && IsSavedProgress(*previous) && *previous != record &&
-            (keys.empty() || s.CloudGet(keys.back(), "") != *previous) && previousIsGood &&
-            previousIsGood(*previous)) {
-            keys.push_back(MakeKey(kBackupPrefix, newest.seq + 1, now));
-            s.CloudSet(keys.back(), *previous);
+    const std::string folder = BackupFolder();
+    std::vector<Entry> backups = BackupList(folder);
+    const long long now = eng::Clock::Now().SecondsSinceEpoch();
+    BackupKey newest = backups.empty() ? BackupKey{} : ParseKey(backups.back().key, kBackupPrefix);
+    // A clock set back counts as due, so backups do not stop until it catches up.
+    bool due = backupCount > 0 && (forceBackup || backups.empty() ||
+                                   now - newest.stamp >= backupIntervalSeconds || now < newest.stamp);
+    // Only then is the record being replaced read: most saves write the new record and nothing else.
+    std::optional<std::string> previous = due ? s.CloudFind(kKey) : std::nullopt;
+    std::optional<Entry> backup;
+    if (previous && IsSavedProgress(*previous) && *previous != record &&
+        (backups.empty() || ReadValue(backups.back()) != *previous) && previousIsGood &&
+        previousIsGood(*previous)) {
+        std::string key = MakeKey(kBackupPrefix, newest.seq + 1, now);
+        backup = Entry{key, *previous, folder.empty() ? "" : (fs::path(folder) / key).string()};
+    }
+    // The backup file lands before the record that replaces it, and goes again if the record does not.
+    if (backup && !backup->path.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        s.WriteFileDurably(backup->path, backup->value);
+    }
+    try {
+        s.Transaction([&] {
+            if (backup && backup->path.empty()) s.CloudSet(backup->key, backup->value);
+            s.CloudSet(kKey, record);
+        });
+    } catch (...) {
+        if (backup && !backup->path.empty()) {
+            std::error_code ec;
+            fs::remove(backup->path, ec);
         }
-        s.CloudSet(kKey, record);
-        size_t keep = backupCount > 0 ? static_cast<size_t>(backupCount) : 0;
-        for (size_t i = 0; i + keep < keys.size(); ++i) s.CloudDelete(keys[i]);
-    });
+        throw;
+    }
+    Tidy(folder);
 }
 
 std::vector<CloudSaveStore::Entry> CloudSaveStore::Backups() {
-    std::vector<Entry> out = Read(eng::Storage::Instance().CloudKeys(kBackupPrefix));
+    std::vector<Entry> out = BackupList(BackupFolder());
+    for (Entry& e : out) e.value = ReadValue(e);
     return {out.rbegin(), out.rend()};
 }
 

@@ -114,7 +114,8 @@ void RegisterPersistenceConsole(eng::Console& c) {
         .Op("FinishQuestWatch5AdsQuest", &D::FinishQuestWatch5AdsQuest)
         .Op("GetStatusDailyQuestById", &D::GetStatusDailyQuestById)
         .Op("GetStatusDailyQuestLastCompletedId", &D::GetStatusDailyQuestLastCompletedId)
-        .Op("CompleteDailyQuestById", &D::CompleteDailyQuestById);
+        .Op("CompleteDailyQuestById", &D::CompleteDailyQuestById)
+        .Within(0, 0, 4);
 
     c.Singleton<InitScript>("InitScript", [] { return InitScript::Current(); })
         .Field("contestCanContinue", &InitScript::contestCanContinue)

@@ -17,6 +17,12 @@ public:
     static SaveData BuildSaveData();
     /// The catalogue checks: item, hero ids, grades, slots and craft types. Throws SaveRecordError.
     static void Validate(const SaveData& record);
+    /// What no game could have written, for records that come from outside (`save import`): negative
+    /// currencies and counters, progress past the chapters that exist, item and skill levels or stacks
+    /// that generation and stacking cannot produce, unknown heroes and skills, two items in one slot or
+    /// an item in a slot of another type, a save date that does not parse. Throws SaveRecordError
+    /// naming the field.
+    static void CheckPossible(const SaveData& record);
     /// Decode plus Validate: what a stored value must pass before it is loaded or stored.
     static SaveData DecodeAndValidate(std::string_view stored);
     /// True when the stored value decodes and validates.

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Time.h"
 #include "progression/PlayerStats.h"
 #include "services/AnalyticsController.h"
@@ -114,7 +115,7 @@ bool GameAdsManager::ShowRewarded() {
     // Held: a failure to show replaces rewardedAd from inside Show.
     std::shared_ptr<Ad> ad = rewardedAd;
     ad->Show();
-    PlayerStats::rewardedWatched += 1;
+    PlayerStats::rewardedWatched = eng::AddClamped(PlayerStats::rewardedWatched, 1);
     CheckWatchedCount();
     return true;
 }
@@ -124,7 +125,7 @@ void GameAdsManager::ShowInterstitial() {
     nextInterstitial = eng::Time::time() + Config::interstitialTimer;
     std::shared_ptr<Ad> ad = interstitial;
     ad->Show();
-    PlayerStats::interstitialWatched += 1;
+    PlayerStats::interstitialWatched = eng::AddClamped(PlayerStats::interstitialWatched, 1);
     CheckWatchedCount();
 }
 

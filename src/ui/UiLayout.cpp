@@ -7,6 +7,7 @@
 #include "engine/Button.h"
 #include "engine/GridLayoutGroup.h"
 #include "engine/Image.h"
+#include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
@@ -213,13 +214,11 @@ const eng::Json& UiLayout::Load(const std::string& name) {
     auto it = cache.find(name);
     if (it != cache.end()) return *it->second;
     const std::string path = eng::Paths::Content("ui/" + name + ".json");
-    std::ifstream f(path);
-    if (!f) throw LayoutError(path + ": cannot be read");
     auto doc = std::make_unique<eng::Json>();
     try {
-        *doc = eng::Json::parse(f);
-    } catch (const eng::Json::exception& e) {
-        throw LayoutError(path + ": " + e.what());
+        *doc = eng::LoadJsonFile(path);
+    } catch (const eng::JsonError& e) {
+        throw LayoutError(e.what());
     }
     return *cache.emplace(name, std::move(doc)).first->second;
 }

@@ -280,7 +280,7 @@ TEST_F(FetchTest, FailedFetchesLogTheirOutcomeAndKeepTheConfiguration) {
         RemoteDocument::Outcome outcome;
         std::vector<std::string> lines;
     } cases[] = {
-        {RemoteDocument::Outcome::Error, {"Fetch encountered an error.", "Fetch failed for unknown reason"}},
+        {RemoteDocument::Outcome::Error, {"Fetch encountered an error.", "Fetch failed: fake"}},
         {RemoteDocument::Outcome::Throttled,
          {"Fetch encountered an error.", "Fetch throttled until 3/14/2026 10:02:00 AM"}},
         {RemoteDocument::Outcome::Cancelled, {"Fetch canceled."}},

@@ -7,6 +7,7 @@
 #include "data/Helpers.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Math.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
@@ -126,7 +127,7 @@ void DeadPopup::StartAdventuresTimer(int startFrom) {
 void DeadPopup::UpdateAdventuresTimer() {
     const int elapsed = static_cast<int>(eng::Time::time() - loadTime_);
     lastUpdatedSecond = elapsed;
-    const int left = adventuresSecondsLeftStart - elapsed;
+    const int left = eng::AddClamped(adventuresSecondsLeftStart, -1LL * elapsed);
     if (left <= 0) {
         adventuresTimerEnabled = false;
         if (eng::Text* t = adventuresTimerText.Get()) t->text = "No extra loot";
