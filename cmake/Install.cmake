@@ -3,7 +3,7 @@ include(GNUInstallDirs)
 # Packaging installs what is built (the program) instead of building every test and benchmark first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-# The binary finds its content at ../share/drovask/content (engine/Paths.cpp), fonts included: the font
+# The binary finds its content at ../share/drovask/content (engine/base/Paths.cpp), fonts included: the font
 # lookup is content/render/fonts.json, and the DejaVu files come from the system's fonts-dejavu-core.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/drovask/content
         PATTERN "*.py" EXCLUDE)

@@ -1,7 +1,9 @@
-// A battle frame: 200 zombies chasing the hero over the navigation mesh, 100 bullets in flight and 50 wall
-// boxes, with the director, the hero's targeting and shooting, hits, damage numbers and the HUD; next to
-// the raw cost of the same bodies and agents, one Box2D step plus one DetourCrowd update per frame,
-// measured in the same run. Each reports the median and the 99th percentile of its frames.
+// A battle frame: N zombies (the benchmark's argument, 50 to 800) chasing the hero over the navigation mesh,
+// 100 bullets in flight and the wall boxes of an arena that grows with the horde, with the director, the
+// hero's targeting and shooting, hits, damage numbers and the HUD; next to the raw cost of the same bodies
+// and agents, one Box2D step plus one DetourCrowd update per frame, set up with the game's own sizes,
+// masses and crowd parameters, measured in the same run. Each reports the median and the 99th percentile
+// of its frames.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -24,52 +26,68 @@
 #include "battle/PlayerBullet.h"
 #include "battle/PlayerControls.h"
 #include "battle/SceneDirector.h"
+#include "content/EnemyKinds.h"
 #include "content/EnemyTemplates.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/BoxCollider.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/NavMesh.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
 #include "progression/PlayerStats.h"
 #include "ui/battle/BattleCanvas.h"
 
 namespace {
 
-constexpr int kZombies = 200, kBullets = 100, kBoxes = 50;
-constexpr float kW = 40, kH = 60, kDt = 1.0f / 60;
-constexpr float kZombieRadius = 0.45f, kAgentRadius = 0.5f, kAgentHeight = 2;
+constexpr int kBullets = 100;
+constexpr float kW = 40, kDt = 1.0f / 60;
 constexpr float kZombieSpeed = 2.2f, kBulletSpeed = 32;
 // Frames measured on each side after the same warm-up.
 constexpr int kFrames = 1500, kWarmup = 120;
+// Zombies stand in rows of 20 across the arena.
+constexpr int kRow = 20;
+constexpr float kRowStep = 2.8f, kHordeStart = 30.5f;
+
+/// The arena's depth: 60 up to 200 zombies, deeper for more, so the horde is as dense at every count.
+float Depth(int zombies) {
+    return std::max(60.0f, kHordeStart + static_cast<float>((zombies + kRow - 1) / kRow) * kRowStep + 2);
+}
 
 struct Box {
     float x, z, hx, hz;
 };
 
-/// Four walls around the arena and 46 crates and pillars inside it.
-std::vector<Box> Boxes() {
+/// Four walls around the arena and rows of six crates and pillars inside it, every 7.5 m.
+std::vector<Box> Boxes(int zombies) {
+    const float h = Depth(zombies);
     std::vector<Box> b = {{kW / 2, -0.5f, kW / 2 + 1, 0.5f},
-                          {kW / 2, kH + 0.5f, kW / 2 + 1, 0.5f},
-                          {-0.5f, kH / 2, 0.5f, kH / 2 + 1},
-                          {kW + 0.5f, kH / 2, 0.5f, kH / 2 + 1}};
-    for (int i = 0; i < kBoxes - 4; ++i)
+                          {kW / 2, h + 0.5f, kW / 2 + 1, 0.5f},
+                          {-0.5f, h / 2, 0.5f, h / 2 + 1},
+                          {kW + 0.5f, h / 2, 0.5f, h / 2 + 1}};
+    for (int i = 0; 4.0f + static_cast<float>(i / 6) * 7.5f < h - 3; ++i)
         b.push_back({3.0f + static_cast<float>(i % 6) * 6.5f, 4.0f + static_cast<float>(i / 6) * 7.5f,
                      0.5f + static_cast<float>(i % 3) * 0.4f, 0.5f + static_cast<float>(i % 2) * 0.6f});
     return b;
 }
 
 /// Zombie starts between the crates, away from the hero's corner.
-std::vector<eng::Vec3> ZombieStarts() {
+std::vector<eng::Vec3> ZombieStarts(int zombies) {
     std::vector<eng::Vec3> out;
-    for (int i = 0; i < kZombies; ++i)
-        out.push_back(
-            {1.5f + static_cast<float>(i % 20) * 1.9f, 0, 30.5f + static_cast<float>(i / 20) * 2.8f});
+    for (int i = 0; i < zombies; ++i)
+        out.push_back({1.5f + static_cast<float>(i % kRow) * 1.9f, 0,
+                       kHordeStart + static_cast<float>(i / kRow) * kRowStep});
     return out;
+}
+
+/// The navigation settings of the arena: the game's, with room in the crowd for the whole horde.
+eng::NavMeshSettings NavSettings(int zombies) {
+    eng::NavMeshSettings s;
+    s.maxAgents = std::max(s.maxAgents, zombies);
+    return s;
 }
 
 const eng::Vec3 kHeroStart{20, 0, 8};
@@ -78,8 +96,8 @@ struct BulletStart {
     float x, z, dx, dz;
 };
 /// A shot from a random point of the arena in a random direction (unit dx, dz).
-BulletStart RandomBullet(std::mt19937& rng) {
-    std::uniform_real_distribution<float> x(1, kW - 1), z(1, kH - 1), a(0, 6.2831853f);
+BulletStart RandomBullet(std::mt19937& rng, float depth) {
+    std::uniform_real_distribution<float> x(1, kW - 1), z(1, depth - 1), a(0, 6.2831853f);
     const float t = a(rng);
     return {x(rng), z(rng), std::cos(t), std::sin(t)};
 }
@@ -113,7 +131,7 @@ double Timed(F&& f) {
 /// The battle scene of the game, warmed up, with the bullet stream that keeps 100 in the air.
 class GameBattle {
 public:
-    GameBattle() {
+    explicit GameBattle(int zombies) : depth_(Depth(zombies)) {
         spdlog::set_level(spdlog::level::off);  // the missing sound clips would log every hit
         eng::Random::Seed(5);
         PlayerStats::ResetState();
@@ -121,7 +139,7 @@ public:
         PlayerStats::dps = 48;
         SceneDirector::ResetStatic();
         eng::Time::setFixedDeltaTime(kDt);  // one physics step per frame, as the raw side takes
-        engine_.RegisterScene("c1_11", [](eng::Scene& s) { Build(s); });
+        engine_.RegisterScene("c1_11", [zombies](eng::Scene& s) { Build(s, zombies); });
         engine_.LoadSceneNow("c1_11");
         director_ = SceneDirector::Instance.Get();
         hero_ = director_->playerControls.Get();
@@ -142,7 +160,7 @@ public:
     void TopUp() {
         std::erase_if(flying_, [](const eng::Ref<PlayerBullet>& b) { return !b; });
         while (static_cast<int>(flying_.size()) < kBullets) {
-            const BulletStart start = RandomBullet(rng_);
+            const BulletStart start = RandomBullet(rng_, depth_);
             eng::GameObject& go = eng::Instantiate(bullet_, nullptr, {start.x, 1.25f, start.z});
             auto* b = go.GetComponent<PlayerBullet>();
             b->targetPos = {start.x + start.dx, 1.25f, start.z + start.dz};
@@ -163,21 +181,23 @@ public:
     size_t bullets() { return engine_.scene().FindObjectsOfType<PlayerBullet>().size(); }
 
 private:
-    static void Build(eng::Scene& s) {
+    static void Build(eng::Scene& s, int zombies) {
+        const float h = Depth(zombies);
         eng::GameObject& floor = s.CreateObject("Floor");
         floor.tag = "Floor";
-        floor.transform().setPosition({kW / 2, -0.5f, kH / 2});
-        for (const Box& b : Boxes()) {
+        floor.transform().setPosition({kW / 2, -0.5f, h / 2});
+        for (const Box& b : Boxes(zombies)) {
             eng::GameObject& w = s.CreateObject("Wall");
             w.tag = "Wall";
             w.transform().setPosition({b.x, 1.5f, b.z});
             w.AddComponent<eng::BoxCollider>(eng::Vec3{b.hx * 2, 3, b.hz * 2});
         }
-        s.Service<eng::NavMesh>().Build({0, 0}, {kW, kH}, eng::NavMesh::StaticBoxObstacles(s));
+        s.Service<eng::NavMesh>().Build({0, 0}, {kW, h}, eng::NavMesh::StaticBoxObstacles(s),
+                                        NavSettings(zombies));
         const eng::Template& walker = EnemyTemplates::ForKind("walker");
-        for (eng::Vec3 p : ZombieStarts()) {
+        for (eng::Vec3 p : ZombieStarts(zombies)) {
             eng::GameObject& z = eng::Instantiate(walker, nullptr, p);
-            // Nobody dies: the frame stays at 200 zombies.
+            // Nobody dies: the frame keeps its horde.
             z.GetComponent<Enemy>()->maxHealth = 1e7f;
             z.GetComponent<ZombieMeele>()->moveSpeed = kZombieSpeed;
         }
@@ -192,6 +212,7 @@ private:
         BattleTemplates::CreateSceneDirector(s);
     }
 
+    float depth_;
     eng::Engine engine_;
     SceneDirector* director_ = nullptr;
     PlayerControls* hero_ = nullptr;
@@ -204,10 +225,10 @@ private:
 // ---------------------------------------------------------------------------------------------------
 // The raw work: the same bodies in Box2D, the same agents in a DetourCrowd
 
-dtNavMesh* BuildRawMesh() {
+dtNavMesh* BuildRawMesh(int zombies) {
     std::vector<eng::NavObstacle> boxes;
-    for (const Box& b : Boxes()) boxes.push_back({{b.x, 1.5f, b.z}, {b.hx * 2, 3, b.hz * 2}, 0});
-    return rawnav::BuildRaw({0, 0}, {kW, kH}, boxes);
+    for (const Box& b : Boxes(zombies)) boxes.push_back({{b.x, 1.5f, b.z}, {b.hx * 2, 3, b.hz * 2}, 0});
+    return rawnav::BuildRaw({0, 0}, {kW, Depth(zombies)}, boxes);
 }
 
 /// Collects the bullets that touched something during a step; they are fired anew after it, as the game's
@@ -222,30 +243,36 @@ struct HitListener : b2ContactListener {
     }
 };
 
-/// The same bodies in a bare Box2D world and the same agents in a bare DetourCrowd, warmed up alike.
+/// The same bodies in a bare Box2D world and the same agents in a bare DetourCrowd, warmed up alike: the
+/// walker's radius, height, mass and drag from the game's enemy kinds, the hero's and the bullets' sizes
+/// from its hero data, and the crowd as the engine's navigation sets it up.
 class RawBattle {
 public:
-    RawBattle() : world_(b2Vec2(0, 0)) {
+    explicit RawBattle(int zombies) : depth_(Depth(zombies)), world_(b2Vec2(0, 0)) {
+        const EnemyKind& walker = *EnemyKinds::Default().Find("walker");
+        const eng::Json& hero = BattleTemplates::HeroData();
+        const eng::NavMeshSettings nav = NavSettings(zombies);
         world_.SetContactListener(&listener_);
-        for (const Box& b : Boxes()) {
+        for (const Box& b : Boxes(zombies)) {
             b2BodyDef def;
             def.position.Set(b.x, b.z);
             b2PolygonShape shape;
             shape.SetAsBox(b.hx, b.hz);
             world_.CreateBody(&def)->CreateFixture(&shape, 0);
         }
-        for (eng::Vec3 p : ZombieStarts())
-            zombies_.push_back(Circle({p.x, p.z}, kZombieRadius, false, false));
-        hero_ = Circle({kHeroStart.x, kHeroStart.z}, 0.4f, false, false);
+        for (eng::Vec3 p : ZombieStarts(zombies))
+            zombies_.push_back(Circle({p.x, p.z}, walker.radius, walker.mass, walker.drag, false, false));
+        hero_ = Circle({kHeroStart.x, kHeroStart.z}, hero["radius"].get<float>(), 70, 0, false, false);
         for (int i = 0; i < kBullets; ++i) {
-            bullets_.push_back(Circle(hero_->GetPosition(), 0.12f, true, true));
+            bullets_.push_back(
+                Circle(hero_->GetPosition(), hero["bullet"]["radius"].get<float>(), 1, 0, true, true));
             Fire(bullets_.back());
         }
-        mesh_ = BuildRawMesh();
+        mesh_ = BuildRawMesh(zombies);
         query_ = dtAllocNavMeshQuery();
         query_->init(mesh_, 2048);
         crowd_ = dtAllocCrowd();
-        crowd_->init(512, kAgentRadius, mesh_);
+        crowd_->init(nav.maxAgents, std::max(nav.agentRadius * 2, 1.0f), mesh_);
         dtObstacleAvoidanceParams oa = *crowd_->getObstacleAvoidanceParams(0);
         oa.velBias = 0.5f;
         oa.adaptiveDivs = 7;
@@ -254,14 +281,14 @@ public:
         crowd_->setObstacleAvoidanceParams(0, &oa);
         crowd_->getEditableFilter(0)->setIncludeFlags(1);
         filter_.setIncludeFlags(1);
-        for (eng::Vec3 p : ZombieStarts()) {
+        for (eng::Vec3 p : ZombieStarts(zombies)) {
             dtCrowdAgentParams ap{};
-            ap.radius = kAgentRadius;
-            ap.height = kAgentHeight;
+            ap.radius = walker.radius;
+            ap.height = walker.height;
             ap.maxAcceleration = 8;
             ap.maxSpeed = kZombieSpeed;
-            ap.collisionQueryRange = kAgentRadius * 12;
-            ap.pathOptimizationRange = kAgentRadius * 30;
+            ap.collisionQueryRange = walker.radius * 12;
+            ap.pathOptimizationRange = walker.radius * 30;
             ap.separationWeight = 2;
             ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                              DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
@@ -317,34 +344,36 @@ public:
         for (b2Body* b : listener_.spent) Fire(b);
         for (b2Body* b : bullets_) {
             const b2Vec2 p = b->GetPosition();
-            if (p.x < 0 || p.x > kW || p.y < 0 || p.y > kH) Fire(b);
+            if (p.x < 0 || p.x > kW || p.y < 0 || p.y > depth_) Fire(b);
         }
         benchmark::DoNotOptimize(listener_.begins);
     }
 
 private:
-    b2Body* Circle(b2Vec2 at, float r, bool sensor, bool fast) {
+    b2Body* Circle(b2Vec2 at, float r, float mass, float drag, bool sensor, bool fast) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position = at;
         def.fixedRotation = true;
         def.bullet = fast;
+        def.linearDamping = drag;
         b2Body* body = world_.CreateBody(&def);
         b2CircleShape shape;
         shape.m_radius = r;
         b2FixtureDef f;
         f.shape = &shape;
-        f.density = 1;
+        f.density = mass / (b2_pi * r * r);
         f.isSensor = sensor;
         body->CreateFixture(&f);
         return body;
     }
     void Fire(b2Body* b) {
-        const BulletStart s = RandomBullet(rng_);
+        const BulletStart s = RandomBullet(rng_, depth_);
         b->SetTransform({s.x, s.z}, 0);
         b->SetLinearVelocity({s.dx * kBulletSpeed, s.dz * kBulletSpeed});
     }
 
+    float depth_;
     b2World world_;
     HitListener listener_;
     std::vector<b2Body*> zombies_, bullets_;
@@ -362,7 +391,7 @@ private:
 // ---------------------------------------------------------------------------------------------------
 
 void BM_BattleFrame_Game(benchmark::State& state) {
-    GameBattle game;
+    GameBattle game(static_cast<int>(state.range(0)));
     Timings t;
     for (auto _ : state) {
         game.TopUp();
@@ -374,10 +403,16 @@ void BM_BattleFrame_Game(benchmark::State& state) {
     state.counters["zombies"] = game.zombies();
     state.counters["bullets"] = static_cast<double>(game.bullets());
 }
-BENCHMARK(BM_BattleFrame_Game)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+// The zombie counts of the budget.
+void Hordes(benchmark::internal::Benchmark* b) {
+    b->ArgName("zombies")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+    for (int n : {50, 100, 200, 400, 800}) b->Arg(n);
+}
+
+BENCHMARK(BM_BattleFrame_Game)->Apply(Hordes);
 
 void BM_BattleFrame_RawBox2DAndDetour(benchmark::State& state) {
-    RawBattle raw;
+    RawBattle raw(static_cast<int>(state.range(0)));
     Timings t;
     for (auto _ : state) {
         const double ms = Timed([&] { raw.Step(); });
@@ -386,15 +421,12 @@ void BM_BattleFrame_RawBox2DAndDetour(benchmark::State& state) {
     }
     t.Report(state);
 }
-BENCHMARK(BM_BattleFrame_RawBox2DAndDetour)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kFrames);
+BENCHMARK(BM_BattleFrame_RawBox2DAndDetour)->Apply(Hordes);
 
 // Both sides frame by frame in turn, so a busy machine slows them alike; the ratios are the result.
 void BM_BattleFrame_GameOverRaw(benchmark::State& state) {
-    GameBattle game;
-    RawBattle raw;
+    GameBattle game(static_cast<int>(state.range(0)));
+    RawBattle raw(static_cast<int>(state.range(0)));
     Timings g, r;
     for (auto _ : state) {
         game.TopUp();
@@ -417,6 +449,6 @@ void BM_BattleFrame_GameOverRaw(benchmark::State& state) {
     state.counters["ratio_median"] = gMedian / rMedian;
     state.counters["ratio_p99"] = gP99 / rP99;
 }
-BENCHMARK(BM_BattleFrame_GameOverRaw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+BENCHMARK(BM_BattleFrame_GameOverRaw)->Apply(Hordes);
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/NavMesh.h"
+#include "engine/base/Math.h"
+#include "engine/nav/NavMesh.h"
 
 namespace rawnav {
 

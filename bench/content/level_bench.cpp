@@ -16,31 +16,40 @@
 #include "app/HeadlessRunner.h"
 #include "content/EnemyKinds.h"
 #include "content/LevelData.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/NavMesh.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMesh.h"
 
 namespace {
 
-// One started game for every benchmark of the run.
-App& Game() {
-    static std::unique_ptr<App> app = [] {
-        std::string dir = (std::filesystem::temp_directory_path() / "drovask-bench-XXXXXX").string();
+// One started game for every benchmark of the run, in a data directory of its own that goes with it.
+struct BenchGame {
+    std::string dir = (std::filesystem::temp_directory_path() / "drovask-bench-XXXXXX").string();
+    std::unique_ptr<App> app;
+    BenchGame() {
         if (!mkdtemp(dir.data())) std::abort();
         AppOptions o;
         o.dataDir = dir;
         o.seed = 1;
         o.headless = true;
         o.logToStderr = false;
-        auto a = std::make_unique<App>(o);
-        if (a->Init() != kExitOk) std::abort();
+        app = std::make_unique<App>(o);
+        if (app->Init() != kExitOk) std::abort();
         eng::Log::SetStderrLevel("off");
-        a->StartGame();
-        a->engine().RegisterScene("bench-empty", [](eng::Scene&) {});
-        return a;
-    }();
-    return *app;
+        app->StartGame();
+        app->engine().RegisterScene("bench-empty", [](eng::Scene&) {});
+    }
+    ~BenchGame() {
+        app.reset();  // closes the save and the log in there first
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+App& Game() {
+    static BenchGame game;
+    return *game.app;
 }
 
 constexpr const char* kBuiltLevel = "c1_30";

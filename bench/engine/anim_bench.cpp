@@ -1,8 +1,8 @@
 // The animators of a crowded level: 200 zombies whose attack clips raise events every cycle.
 #include <benchmark/benchmark.h>
 
-#include "engine/Animator.h"
-#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 
 using namespace eng;
 

@@ -1,9 +1,9 @@
 // The scheduler and the tween update with 10,000 live entries; reading JSON objects of many keys.
 #include <benchmark/benchmark.h>
 
-#include "engine/Engine.h"
-#include "engine/JsonFile.h"
-#include "engine/Time.h"
+#include "engine/base/JsonFile.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 using namespace eng;
 

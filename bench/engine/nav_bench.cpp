@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "../common/RawRecast.h"
-#include "engine/Engine.h"
-#include "engine/NavMesh.h"
-#include "engine/NavMeshAgent.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 
 namespace {
 

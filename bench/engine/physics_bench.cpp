@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // A menu-sized canvas: 12 panels of 24 tiles with labels (about 600 widgets), laid out and hit-tested.
 #include <benchmark/benchmark.h>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/GridLayoutGroup.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
-#include "engine/UiSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace eng;
 

@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include "data/ItemDatabase.h"
-#include "engine/Base64.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Storage.h"
+#include "engine/base/Base64.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Storage.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/PlayerProgress.h"
 #include "progression/PlayerStats.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "data/ItemDatabase.h"
-#include "engine/Engine.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
 #include "progression/PlayerStats.h"
 
 namespace {

@@ -2,14 +2,18 @@
 // view, 100 bullets in flight and the HUD. Next to it, in the same run, the raw SDL cost of the same
 // shapes and labels: the very geometry calls of one frame replayed straight into SDL_RenderGeometry, with
 // the labels' textures already made. The comparison interleaves the two frame by frame so both see the
-// same machine; it also counts texts rasterised per frame once warm (there should be none). Then the
+// same machine; it also counts texts rasterised per frame once warm (there should be none). The fair
+// yardstick draws the same frame as a careful SDL game would, with plain SDL calls on one thread, against
+// the game with one raster thread. Then the
 // whole frame, logic and drawing, with its median and 99th percentile against the 60 Hz budget; and the
-// start of the real program to its first drawn frame, timed from outside under a virtual display.
+// start of the real program to the first frame of the started game, timed from outside under a virtual
+// display, with the program's peak memory.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -23,11 +27,11 @@
 #include "content/EnemyTemplates.h"
 #include "content/LevelScenes.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Screen.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "persistence/InitScript.h"
 #include "progression/PlayerStats.h"
 #include "render/SceneRenderer.h"
@@ -113,8 +117,8 @@ struct Target {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
-    void Clear() const {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    void Clear(SDL_Color c = {0, 0, 0, 255}) const {
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
         SDL_RenderClear(renderer);
     }
 };
@@ -124,6 +128,25 @@ struct Target {
 Battle& SharedBattle() {
     static Battle* b = new Battle;
     return *b;
+}
+
+// Frame by frame in turn, each cleared and presented: the game's drawing `ours`, then the other `theirs`.
+template <class A, class B>
+void Interleaved(benchmark::State& state, const Target& t, A ours, B theirs, std::vector<double>& oursMs,
+                 std::vector<double>& theirsMs) {
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        t.Clear();
+        ours();
+        SDL_RenderPresent(t.renderer);
+        auto t1 = std::chrono::steady_clock::now();
+        t.Clear();
+        theirs();
+        SDL_RenderPresent(t.renderer);
+        auto t2 = std::chrono::steady_clock::now();
+        oursMs.push_back(Ms(t1 - t0));
+        theirsMs.push_back(Ms(t2 - t1));
+    }
 }
 
 void BM_DrawBattleFrame(benchmark::State& state) {
@@ -179,19 +202,8 @@ void BM_DrawOverRawRatio(benchmark::State& state) {
     r.Draw(b.scene());
     r.painter().Record(nullptr);
     std::vector<double> ours, raw;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        t.Clear();
-        r.Draw(b.scene());
-        SDL_RenderPresent(t.renderer);
-        auto t1 = std::chrono::steady_clock::now();
-        t.Clear();
-        Painter::Replay(t.renderer, frame);
-        SDL_RenderPresent(t.renderer);
-        auto t2 = std::chrono::steady_clock::now();
-        ours.push_back(Ms(t1 - t0));
-        raw.push_back(Ms(t2 - t1));
-    }
+    Interleaved(
+        state, t, [&] { r.Draw(b.scene()); }, [&] { Painter::Replay(t.renderer, frame); }, ours, raw);
     std::sort(ours.begin(), ours.end());
     std::sort(raw.begin(), raw.end());
     state.counters["game_median_ms"] = ours[ours.size() / 2];
@@ -199,6 +211,137 @@ void BM_DrawOverRawRatio(benchmark::State& state) {
     state.counters["ratio"] = ours[ours.size() / 2] / raw[raw.size() / 2];
 }
 BENCHMARK(BM_DrawOverRawRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// ---- the fair yardstick: the same frame as a careful SDL game draws it
+
+/// Draws a recorded frame with the plain SDL calls a careful SDL game makes: filled rectangles, circles and
+/// ellipses as one call of row spans each, glows as a cached soft texture, labels and pictures copied from
+/// their cached textures, and only what has no plain call (polygons, rings, lines, turned pictures) as
+/// geometry. One thread: SDL's software renderer.
+class PlainSdl {
+public:
+    explicit PlainSdl(SDL_Renderer* r) : r_(r) {
+        const int n = 64;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float d = std::hypot(static_cast<float>(x) + 0.5f - n / 2.f,
+                                     static_cast<float>(y) + 0.5f - n / 2.f) /
+                          (n / 2.f);
+                float a = d < 1 ? (1 - d) * (1 - d) * (1 + d) : 0;
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                    (static_cast<Uint32>(std::lround(a * 255)) << 24) | 0xffffffu;
+            }
+        glow_ = SDL_CreateTextureFromSurface(r, s);
+        SDL_FreeSurface(s);
+        SDL_SetTextureBlendMode(glow_, SDL_BLENDMODE_BLEND);
+    }
+    ~PlainSdl() { SDL_DestroyTexture(glow_); }
+    PlainSdl(const PlainSdl&) = delete;
+
+    void Draw(const std::vector<PaintBatch>& frame) {
+        for (const PaintBatch& b : frame) {
+            if (b.setsClip) {
+                SDL_RenderSetClipRect(r_, b.clipOn ? &b.clip : nullptr);
+                continue;
+            }
+            switch (b.plain) {
+                case PaintBatch::Plain::None:
+                    SDL_SetRenderDrawBlendMode(r_, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_RenderGeometry(r_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                                       b.indices.data(), static_cast<int>(b.indices.size()));
+                    break;
+                case PaintBatch::Plain::Rect:
+                    Colour(b.color);
+                    SDL_RenderFillRectF(r_, &b.box);
+                    break;
+                case PaintBatch::Plain::Ellipse: {
+                    const float cx = b.box.x, cy = b.box.y, rx = b.box.w, ry = b.box.h;
+                    spans_.clear();
+                    for (float y = std::floor(cy - ry); y < cy + ry; ++y) {
+                        const float dy = (y + 0.5f - cy) / ry;
+                        if (dy * dy >= 1) continue;
+                        const float hw = rx * std::sqrt(1 - dy * dy);
+                        spans_.push_back({cx - hw, y, 2 * hw, 1});
+                    }
+                    Colour(b.color);
+                    SDL_RenderFillRectsF(r_, spans_.data(), static_cast<int>(spans_.size()));
+                    break;
+                }
+                case PaintBatch::Plain::Glow: {
+                    const SDL_FRect to{b.box.x - b.box.w, b.box.y - b.box.h, 2 * b.box.w, 2 * b.box.h};
+                    Copy(glow_, nullptr, to, b.color);
+                    break;
+                }
+                case PaintBatch::Plain::Image: {
+                    int w = 0, h = 0;
+                    SDL_QueryTexture(b.texture, nullptr, nullptr, &w, &h);
+                    const SDL_Rect from{static_cast<int>(std::lround(b.source.x * static_cast<float>(w))),
+                                        static_cast<int>(std::lround(b.source.y * static_cast<float>(h))),
+                                        static_cast<int>(std::lround(b.source.w * static_cast<float>(w))),
+                                        static_cast<int>(std::lround(b.source.h * static_cast<float>(h)))};
+                    Copy(b.texture, &from, b.box, b.color);
+                    break;
+                }
+            }
+        }
+        SDL_RenderSetClipRect(r_, nullptr);
+    }
+
+private:
+    void Colour(SDL_Color c) {
+        SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    }
+    void Copy(SDL_Texture* t, const SDL_Rect* from, const SDL_FRect& to, SDL_Color tint) {
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        SDL_RenderCopyF(r_, t, from, &to);
+        SDL_SetTextureColorMod(t, 255, 255, 255);  // the texture is shared with the game's drawing
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    SDL_Renderer* r_;
+    SDL_Texture* glow_ = nullptr;
+    std::vector<SDL_FRect> spans_;
+};
+
+// The game with one raster thread against the same frame in plain SDL calls on one thread, frame by frame
+// in turn, with the ratio of the medians (and of the 99th percentiles).
+void BM_DrawFairRatio_OneThread(benchmark::State& state) {
+    Battle& b = SharedBattle();
+    Target t;
+    SceneRenderer r(t.renderer);
+    r.painter().SetRasterBands(1);
+    r.SetSoftwareTarget(t.surface);
+    for (int i = 0; i < 5; ++i) r.Draw(b.scene());
+    std::vector<PaintBatch> frame;
+    r.painter().Record(&frame, true);
+    t.Clear();
+    r.Draw(b.scene());
+    r.painter().Record(nullptr);
+    // The ground colour the game clears to, seen in the corner below the arena.
+    SDL_Color ground{};
+    SDL_GetRGB(static_cast<const Uint32*>(t.surface->pixels)[(kH - 1) * (t.surface->pitch / 4)],
+               t.surface->format, &ground.r, &ground.g, &ground.b);
+    PlainSdl plain(t.renderer);
+    std::vector<double> ours, theirs;
+    Interleaved(
+        state, t, [&] { r.Draw(b.scene()); },
+        [&] {
+            t.Clear(ground);
+            plain.Draw(frame);
+        },
+        ours, theirs);
+    Percentiles(state, ours, "game_");
+    Percentiles(state, theirs, "plain_sdl_");
+    state.counters["ratio_median"] = state.counters["game_median_ms"] / state.counters["plain_sdl_median_ms"];
+    state.counters["ratio_p99"] = state.counters["game_p99_ms"] / state.counters["plain_sdl_p99_ms"];
+    size_t plainCalls = 0;
+    for (const PaintBatch& p : frame) plainCalls += p.plain != PaintBatch::Plain::None;
+    state.counters["plain_calls"] = static_cast<double>(plainCalls);
+    state.counters["geometry_calls"] = static_cast<double>(frame.size() - plainCalls);
+}
+BENCHMARK(BM_DrawFairRatio_OneThread)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The work before any pixel: the same frame filled into a one-pixel surface, so building the shapes and
 // setting up their triangles is all that is left.
@@ -299,47 +442,61 @@ struct Display {
 };
 
 // `fresh`: a new player each time (the first start); otherwise the same data directory again and again.
-void StartToFirstFrame(benchmark::State& state, bool fresh) {
+// `software`: the window asked to draw in software, for comparison with the default one.
+void StartToFirstFrame(benchmark::State& state, bool fresh, bool software) {
     static Display display;
     if (display.name.empty()) {
         state.SkipWithError("no display and no Xvfb");
         return;
     }
     testproc::TempDir dir;
-    std::vector<double> ms;
+    std::vector<double> ms, mib;
     int run = 0;
     for (auto _ : state) {
         std::string data = (dir.path / ("data" + std::to_string(fresh ? run : 0))).string();
         ++run;
+        // Frame 1 is the title drawn while the start-up flow runs; frame 2 the first of the started game.
+        std::vector<std::string> args{DROVASK_BINARY, "--data-dir", data, "--frames", "2"};
+        if (software) args.push_back("--software");
         auto t0 = std::chrono::steady_clock::now();
-        testproc::Process game({DROVASK_BINARY, "--data-dir", data, "--frames", "1"},
-                               {{"DISPLAY", display.name},
-                                {"XDG_CONFIG_HOME", (dir.path / "config").string()},
-                                {"XDG_STATE_HOME", (dir.path / "state").string()},
-                                {"SDL_AUDIODRIVER", "dummy"}});
+        testproc::Process game(args, {{"DISPLAY", display.name},
+                                      {"XDG_CONFIG_HOME", (dir.path / "config").string()},
+                                      {"XDG_STATE_HOME", (dir.path / "state").string()},
+                                      {"SDL_AUDIODRIVER", "dummy"}});
         std::string line;
         bool drawn = false;
-        while (!drawn && game.ReadLine(line, 20)) drawn = line.rfind("{\"frame\":1", 0) == 0;
+        while (!drawn && game.ReadLine(line, 20)) drawn = line.rfind("{\"frame\":2,\"started\":true", 0) == 0;
         double elapsed = Ms(std::chrono::steady_clock::now() - t0);
-        game.Wait(20);
+        struct rusage usage {};
+        game.Wait(20, &usage);
         if (!drawn) {
-            state.SkipWithError("the program drew no frame");
+            state.SkipWithError("the program drew no frame of the started game");
             return;
         }
         state.SetIterationTime(elapsed / 1000);
         ms.push_back(elapsed);
+        mib.push_back(static_cast<double>(usage.ru_maxrss) / 1024);
     }
     Percentiles(state, ms, "");
+    std::sort(mib.begin(), mib.end());
+    state.counters["peak_rss_mib"] = mib[mib.size() / 2];
     state.counters["target_ms"] = 250;
 }
 void BM_StartToFirstFrame_NewPlayer(benchmark::State& state) {
-    StartToFirstFrame(state, true);
+    StartToFirstFrame(state, true, false);
 }
 void BM_StartToFirstFrame_ReturningPlayer(benchmark::State& state) {
-    StartToFirstFrame(state, false);
+    StartToFirstFrame(state, false, false);
+}
+void BM_StartToFirstFrame_ReturningPlayer_Software(benchmark::State& state) {
+    StartToFirstFrame(state, false, true);
 }
 BENCHMARK(BM_StartToFirstFrame_NewPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartToFirstFrame_ReturningPlayer)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_StartToFirstFrame_ReturningPlayer_Software)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

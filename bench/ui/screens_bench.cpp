@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/battle/PopUpFortune.h"
 #include "ui/battle/PopUpGameResults.h"
 #include "ui/battle/PopupYouDied.h"

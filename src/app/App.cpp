@@ -5,10 +5,10 @@
 #include <random>
 
 #include "app/Registration.h"
-#include "engine/EngineCommands.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Paths.h"
+#include "engine/base/Random.h"
+#include "engine/console/EngineCommands.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/InitScript.h"
 #include "services/Services.h"

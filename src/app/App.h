@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/Console.h"
-#include "engine/DirectoryLock.h"
-#include "engine/Engine.h"
-#include "engine/Storage.h"
+#include "engine/base/ExitCode.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/DirectoryLock.h"
+#include "engine/storage/Storage.h"
 
 struct AppOptions {
     std::string dataDir;             ///< empty: the default data directory
@@ -19,17 +20,6 @@ struct AppOptions {
     /// Commands that only read the save (save export, save decode): no lock, no log file, the store
     /// opened read-only, so they work beside a running game and on a directory that cannot be written.
     bool readOnly = false;
-};
-
-/// Exit codes shared by every command.
-enum ExitCode : int {
-    kExitOk = 0,
-    kExitFailure = 1,
-    kExitUsage = 2,
-    kExitStorage = 3,
-    /// 4 is start-up stopping on a save it cannot read (InitScript::kExitUnreadableSave).
-    /// Another process holds the data directory.
-    kExitDataDirInUse = 5,
 };
 
 class App {

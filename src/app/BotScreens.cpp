@@ -3,13 +3,13 @@
 #include "battle/SceneDirector.h"
 #include "content/Bot.h"
 #include "data/Config.h"
-#include "engine/Button.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Time.h"
-#include "engine/UiSystem.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "progression/PlayerStats.h"
 #include "services/AdsProvider.h"
 #include "services/GameAdsManager.h"
@@ -18,11 +18,22 @@
 #include "ui/battle/PopUpFortune.h"
 #include "ui/battle/PopUpGameResults.h"
 #include "ui/battle/PopUpHealerPack.h"
-#include "ui/battle/WeaponOfferPopup.h"
+#include "ui/battle/PopUpSpecialPromo.h"
 #include "ui/battle/PopupYouDied.h"
+#include "ui/battle/TrainingPanel.h"
+#include "ui/menu/AdventuresPopUp.h"
+#include "ui/menu/ChapterPlate.h"
+#include "ui/menu/ContinueCampaignPopup.h"
 #include "ui/menu/FreeOfferConfirm.h"
 #include "ui/menu/GetGemsPopup.h"
 #include "ui/menu/GetPremPopup.h"
+#include "ui/menu/InfoBoxFasatCraft.h"
+#include "ui/menu/InfoPopupCraft2Slots.h"
+#include "ui/menu/MainMenuCanvas.h"
+#include "ui/menu/OpenCase.h"
+#include "ui/menu/PopUpCraftChooseCraftType.h"
+#include "ui/menu/PopUpCraftCraft.h"
+#include "ui/menu/SelectChapter.h"
 
 namespace {
 
@@ -116,6 +127,7 @@ bool BotScreens::Answer() {
         if (eng::GameObject* spin = Shown(f, "goFreeButton")) return Press(spin);
         return Press(Shown(f, "noButton"));
     }
+    if (Open<MainMenuCanvas>(s)) return AnswerMenu();
     if (auto* r = Open<PopUpGameResults>(s)) {
         if (!r->isLevelCompleted) return false;  // a lost level is the runner's to judge
         if (eng::GameObject* menu = Shown(r, "goMainMenuButton")) return Press(menu);
@@ -127,11 +139,43 @@ bool BotScreens::Answer() {
     return false;
 }
 
+bool BotScreens::AnswerMenu() {
+    eng::Scene& s = gameObject().scene();
+    // The chest of a craft: in the tutorial on into its level, otherwise closed.
+    if (auto* c = Open<OpenCase>(s)) {
+        if (eng::GameObject* equip = Shown(c, "btnEquipBattle")) return goOn && Press(equip);
+        return Press(Shown(c, "btnClose"));
+    }
+    if (auto* c = Open<ContinueCampaignPopup>(s)) return goOn && Press(Shown(c, "yesButton"));
+    if (auto* p = Open<PopUpCraftCraft>(s))
+        return Press(Shown(p, p->trainingMode ? "craftButton" : "closeButton"));
+    if (auto* p = Open<PopUpCraftChooseCraftType>(s)) return Press(Shown(p, "closeButton"));
+    if (auto* p = Open<InfoPopupCraft2Slots>(s)) return Press(Shown(p, "closeButton"));
+    if (auto* p = Open<InfoBoxFasatCraft>(s)) return Press(Shown(p, "closeButton"));
+    if (auto* a = Open<AdventuresPopUp>(s)) return Press(Shown(a, "closeButton"));
+    if (auto* t = Open<TrainingPanel>(s)) {
+        if (!t->canClick) return false;
+        return Press(Shown(t, "allScreenButton"));
+    }
+    if (!goOn) return false;
+    // The campaign: the chapter selection, then the furthest chapter that can be played.
+    if (auto* sel = Open<SelectChapter>(s)) {
+        eng::GameObject* best = nullptr;
+        for (const auto& plate : sel->chapterPlates)
+            if (ChapterPlate* p = plate.Get())
+                if (eng::GameObject* enter = Shown(p, "btnEnter")) best = enter;
+        return Press(best);
+    }
+    eng::UiSystem* ui = eng::UiSystem::Current();
+    return Press(ui ? ui->FindWidget("chaptersButton") : nullptr);
+}
+
 void RegisterBotScreens(eng::Engine& engine) {
     eng::Engine* e = &engine;
     engine.sceneLoaded.Subscribe([e](const std::string&) {
         eng::Scene& s = e->scene();
-        if (!s.FindObjectOfType<SceneDirector>(true) || s.Find("BotScreens")) return;
+        const bool menu = s.FindObjectOfType<MainMenuCanvas>(true) != nullptr;
+        if ((!menu && !s.FindObjectOfType<SceneDirector>(true)) || s.Find("BotScreens")) return;
         s.CreateObject("BotScreens").AddComponent<BotScreens>();
     });
 }

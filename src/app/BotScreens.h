@@ -5,13 +5,17 @@
 // pay and declines otherwise, on the wheel it spins the free stage and declines the paid one, and it
 // declines every offer and the store's rating question. A rewarded ad it asked for is watched to its end.
 //
-// Every level scene carries one (object "BotScreens"); it answers while both BotScreens::enabled (the
-// campaign run, or the console's "BotScreens.enabled = true") and Bot::enabled are set, so "bot on"
+// In the menu it plays as a player does: it answers the continue-campaign question, goes through the
+// crafting tutorial when the game leads it there, closes what else is open and starts the campaign from
+// the chapter selection, in the furthest chapter it can play.
+//
+// Every level scene and the menu carry one (object "BotScreens"); it answers while both BotScreens::enabled
+// (the campaign run, or the console's "BotScreens.enabled = true") and Bot::enabled are set, so "bot on"
 // alone still only fights.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class Console;
@@ -37,6 +41,7 @@ protected:
 
 private:
     bool Answer();
+    bool AnswerMenu();
     bool Press(eng::GameObject* button);
     eng::Ref<eng::GameObject> seen_;
     float seenSince_ = 0;

@@ -12,10 +12,10 @@
 #include "battle/SceneDirector.h"
 #include "content/Bot.h"
 #include "data/Config.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "persistence/PlayerPrefsSafe.h"
 #include "progression/PlayerStats.h"
 #include "ui/battle/PopUpGameResults.h"
@@ -100,12 +100,12 @@ int RunHeadlessCampaign(App& app, const CampaignRunOptions& o, std::ostream& out
     int loads = 0;
     eng::Subscription loaded(engine.sceneLoaded,
                              [&](const std::string& name) { loads += IsCampaignLevel(name); });
-    // A new player is sent straight into the first level by the start-up; anyone else comes in as from
-    // the menu's campaign button.
+    // A new player is sent straight into the first level by the start-up; a returning one lands in the
+    // menu, where the bot plays on as a player would (continuing an interrupted level when asked).
     int handled = 0;
     if (SceneDirector::Instance && IsCampaignLevel(engine.activeSceneName()))
         handled = -1;  // the level already up counts as the first load
-    else
+    else if (engine.activeSceneName() != "MainMenu")
         EnterCampaign();
 
     int played = 0, won = 0, rc = kExitOk;
@@ -116,7 +116,8 @@ int RunHeadlessCampaign(App& app, const CampaignRunOptions& o, std::ostream& out
                 return loads > handled && SceneDirector::Instance &&
                        IsCampaignLevel(engine.activeSceneName());
             },
-            5.0, o.frameSeconds);
+            // From the menu the bot taps its way in (the crafting tutorial takes the longest).
+            90.0, o.frameSeconds);
         handled = loads;
         if (!started) {
             closing = "no campaign level started (see the log)";
@@ -165,15 +166,7 @@ int RunHeadlessCampaign(App& app, const CampaignRunOptions& o, std::ostream& out
         out << (o.json ? line.ToJson().dump() : line.ToText()) << "\n";
         out.flush();
         if (line.result != "won") break;
-        if (menu && played < o.levels) {
-            // There is no menu in this build yet: the run goes on as the player would from it — into the
-            // tutorial's level after the crafting tutorial, else into the campaign.
-            const bool tutorial = Describe(pressed).find("tutorial") != std::string::npos;
-            if (tutorial)
-                SceneDirector::PlayCampaign(0, "normal", "c1_" + std::to_string(Config::tutorialLasLvl));
-            else
-                EnterCampaign();
-        }
+        // Back in the menu the bot goes on from there by itself.
     }
     // The next level of a finished run is let start, so quitting leaves it resumable.
     if (rc == kExitOk && closing.empty())

@@ -8,8 +8,8 @@
 #include <regex>
 #pragma GCC diagnostic pop
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
 
 int RunConsole(eng::Console& c, eng::Engine& e, std::istream& in, std::ostream& out) {
     std::string line;

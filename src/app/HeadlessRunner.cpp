@@ -8,9 +8,9 @@
 #include "battle/PlayerControls.h"
 #include "battle/SceneDirector.h"
 #include "content/Bot.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "progression/PlayerStats.h"
 
 eng::Json HeadlessResult::ToJson() const {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/SceneDirector.h"
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 class App;
 

@@ -6,21 +6,25 @@
 #include "content/Bot.h"
 #include "content/LevelScenes.h"
 #include "data/DataConsole.h"
+#include "desktop/SoundSynth.h"
 #include "enemies/EnemiesConsole.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Storage.h"
-#include "engine/UiConsole.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Storage.h"
+#include "engine/ui/UiCommands.h"
 #include "persistence/InitScript.h"
 #include "persistence/PersistenceConsole.h"
 #include "persistence/PersistenceScenes.h"
 #include "persistence/PlayerProgress.h"
 #include "progression/ProgressionConsole.h"
-#include "render/SoundSynth.h"
 #include "services/ServicesConsole.h"
 #include "ui/UiConsole.h"
 #include "ui/battle/BattleScreens.h"
 #include "ui/menu/CanvasHelper.h"
+#include "ui/menu/MainMenuScene.h"
+#include "ui/menu/MenuConsole.h"
+#include "ui/menu/MenuPages.h"
+#include "ui/menu/PagesConsole.h"
 
 // Each subsystem declares its registration functions in its own header and calls them here, one line each.
 
@@ -35,6 +39,8 @@ void RegisterAllConsoleClasses(eng::Console& c) {
     RegisterBotConsole(c);
     RegisterUiConsole(c);
     RegisterBattleScreensConsole(c);
+    RegisterMenuConsole(c);
+    RegisterPagesConsole(c);
     RegisterBotScreensConsole(c);
 }
 
@@ -63,6 +69,8 @@ void RegisterAllScenes(eng::Engine& e, bool headless) {
         InitScript::unreadablePolicy = InitScript::UnreadablePolicy::Fail;
     RegisterLevelScenes(e);
     RegisterBattleScreens(e);
+    RegisterMenuPages();
+    RegisterMainMenuScene(e);
     RegisterBotScreens(e);
     // The game's sounds, made once at start-up; headless they play silently but exist, as in the window.
     SoundSynth::RegisterGameSounds();

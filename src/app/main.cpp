@@ -16,10 +16,10 @@
 #include "app/CampaignRunner.h"
 #include "app/ConsoleRunner.h"
 #include "app/HeadlessRunner.h"
-#include "engine/Log.h"
+#include "desktop/GameWindow.h"
+#include "engine/base/Log.h"
 #include "persistence/InitScript.h"
 #include "persistence/SaveCommand.h"
-#include "render/GameWindow.h"
 #include "render/Screenshot.h"
 
 namespace fs = std::filesystem;
@@ -216,7 +216,8 @@ int main(int argc, char** argv) {
         opt.headless = true;
         if (!opt.seed) opt.seed = 1;
         // a picture never touches the player's save
-        return RunCommand(opt, true, "warn", [&](App& app) { return RunScreenshot(app, shotOpt); });
+        return RunCommand(opt, true, "warn",
+                          [&](App& app) { return RunScreenshot(app.engine(), app.console(), shotOpt); });
     }
 
     if (!opt.headless && !HasDisplay()) {
@@ -236,7 +237,7 @@ int main(int argc, char** argv) {
             if (InitScript::exitCode) std::cerr << "drovask: " << InitScript::exitReason << "\n";
             return InitScript::exitCode;
         };
-        return RunWindowed(app, window);
+        return RunWindowed(app.engine(), app.console(), window);
     }
     app.StartGame();
     if (InitScript::exitCode) {

@@ -13,9 +13,9 @@
 #include "battle/SceneDirector.h"
 #include "battle/Spawner.h"
 #include "data/LevelStats.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 namespace {
 

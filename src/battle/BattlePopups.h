@@ -7,8 +7,8 @@
 #include <string>
 
 #include "battle/LuckyWheelItem.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class GameObject;

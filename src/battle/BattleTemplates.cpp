@@ -5,7 +5,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "battle/AimingLine.h"
 #include "battle/BulletFloorShine.h"
 #include "battle/DropBoxDrop.h"
 #include "battle/DropTextCanvas.h"
@@ -15,20 +14,23 @@
 #include "battle/PlayerBullet.h"
 #include "battle/PlayerControls.h"
 #include "battle/SceneDirector.h"
-#include "engine/Animator.h"
-#include "engine/AnimatorController.h"
-#include "engine/AudioSource.h"
-#include "engine/Canvas.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/JsonFile.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Paths.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/RectTransform.h"
-#include "engine/Rigidbody.h"
-#include "engine/Text.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/Paths.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/LineRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Visual.h"
+#include "engine/visual/WorldLabel.h"
 #include "progression/PlayerStats.h"
 
 namespace BattleTemplates {
@@ -107,27 +109,31 @@ eng::AudioSource& Sound(eng::GameObject& go, const std::string& clip) {
     return s;
 }
 
-eng::ParticleSystem& Effect(eng::GameObject& parent, const std::string& name, eng::Vec3 local,
-                            float duration) {
+eng::ParticleSystem& Effect(eng::GameObject& parent, const std::string& name, eng::Vec3 local, float duration,
+                            const std::string& look) {
     auto& p = Child(parent, name, local).AddComponent<eng::ParticleSystem>();
     p.duration = duration;
+    p.look = look;
     return p;
 }
 
-/// A world-space text on a tiny canvas, the way labels and numbers float over the floor. Damage numbers
-/// come by the dozen, so theirs sits on the canvas object itself; a drop label keeps its own object,
-/// which its grow-in animation scales.
-eng::Text& WorldText(eng::GameObject& root, float fontSize, bool ownObject) {
+// An emitter on the template's own object that plays as soon as it is made.
+void PlayingEffect(eng::GameObject& root, const std::string& look) {
+    auto& p = root.AddComponent<eng::ParticleSystem>();
+    p.look = look;
+    p.Play();
+}
+
+/// A world-space text on a tiny canvas, the way a drop's label floats over the floor; it keeps its own
+/// object, which its grow-in animation scales.
+eng::Text& WorldText(eng::GameObject& root, float fontSize) {
     auto& canvas = root.AddComponent<eng::Canvas>();
     canvas.worldSpace = true;
     root.transform().localScale = eng::Vec3::One() / kUnits;
     if (auto* rt = root.GetComponent<eng::RectTransform>()) rt->sizeDelta = {300, 80};
-    eng::GameObject* holder = &root;
-    if (ownObject) {
-        holder = &root.scene().CreateObject("Text", &root.transform());
-        holder->AddComponent<eng::RectTransform>().Stretch();
-    }
-    auto& text = holder->AddComponent<eng::Text>();
+    eng::GameObject& holder = root.scene().CreateObject("Text", &root.transform());
+    holder.AddComponent<eng::RectTransform>().Stretch();
+    auto& text = holder.AddComponent<eng::Text>();
     text.fontSize = fontSize;
     text.bold = true;
     return text;
@@ -135,14 +141,14 @@ eng::Text& WorldText(eng::GameObject& root, float fontSize, bool ownObject) {
 
 eng::Template LabelTemplate() {
     return eng::Template("DropLabel", [](eng::GameObject& root) {
-        eng::Text& t = WorldText(root, 40, true);
+        eng::Text& t = WorldText(root, 40);
         root.AddComponent<DropTextCanvas>().text = &t;
     });
 }
 
 eng::Template DustTemplate() {
     return eng::Template("LandingDust", [](eng::GameObject& root) {
-        root.AddComponent<eng::ParticleSystem>().Play();
+        PlayingEffect(root, "dust");
         eng::Destroy(root, 1);
     });
 }
@@ -157,6 +163,13 @@ eng::Rigidbody& TossBody(eng::GameObject& root, float radius) {
 }
 
 }  // namespace
+
+float FallSeconds(const eng::AnimatorController& c) {
+    const int i = c.FindState("death");
+    if (i < 0) return 0;
+    const eng::AnimatorState& s = c.states[static_cast<size_t>(i)];
+    return s.speed > 0 ? s.clip.length / s.speed / 1.6f : 0;
+}
 
 void ValidateHeroData(const eng::Json& j, const std::string& source) {
     if (!j.is_object()) Fail(source, "(root)", "must be an object");
@@ -223,7 +236,7 @@ const eng::Json& HeroData() {
 
 eng::Template ImpactTemplate() {
     return eng::Template("BulletImpact", [](eng::GameObject& root) {
-        root.AddComponent<eng::ParticleSystem>().Play();
+        PlayingEffect(root, "sparks");
         eng::Destroy(root, 0.5f);
     });
 }
@@ -239,6 +252,7 @@ eng::Template PlayerBulletTemplate() {
                           eng::RigidbodyConstraints::FreezePositionY);
         auto& c = root.AddComponent<eng::CircleCollider>(b["radius"].get<float>(), b["height"].get<float>());
         c.setTrigger(true);
+        root.AddComponent<eng::Visual>("bullet").glow = 1;
         auto& bullet = root.AddComponent<PlayerBullet>();
         bullet.rb = &rb;
         bullet.impactEffect = ImpactTemplate();
@@ -252,7 +266,11 @@ eng::Template PlayerBulletTemplate() {
 
 eng::Template DamageNumberTemplate() {
     return eng::Template("DamageNumber", [](eng::GameObject& root) {
-        eng::Text& t = WorldText(root, 36, false);
+        // Numbers come by the dozen: a label of their own, no canvas.
+        root.transform().localScale = eng::Vec3::One() / kUnits;
+        auto& t = root.AddComponent<eng::WorldLabel>();
+        t.fontSize = 36;
+        t.bold = true;
         root.AddComponent<KDmgSc>().textMesh = &t;
     });
 }
@@ -260,10 +278,11 @@ eng::Template DamageNumberTemplate() {
 eng::Template ItemDropTemplate() {
     return eng::Template("ItemDrop", [](eng::GameObject& root) {
         TossBody(root, 0.3f);
+        root.AddComponent<eng::Visual>("drop_item").glow = 1;
         auto& d = root.AddComponent<DropBoxDrop>();
         d.itemModel = &Child(root, "ItemModel", {});
         d.partsModel = &Child(root, "PartsModel", {});
-        d.shining = &Effect(root, "Shining", {}, 3);
+        d.shining = &Effect(root, "Shining", {}, 3, "");
         d.shining->loop = true;
         d.landingDust = DustTemplate();
         d.label = LabelTemplate();
@@ -272,7 +291,7 @@ eng::Template ItemDropTemplate() {
 
 eng::Template CoinsDropTemplate() {
     return eng::Template("CoinsDrop", [](eng::GameObject& root) {
-        root.AddComponent<eng::ParticleSystem>().Play();
+        PlayingEffect(root, "coins");
         eng::Destroy(root, 1.2f);
     });
 }
@@ -280,6 +299,7 @@ eng::Template CoinsDropTemplate() {
 eng::Template HealKitDropTemplate() {
     return eng::Template("HealKitDrop", [](eng::GameObject& root) {
         TossBody(root, 0.3f);
+        root.AddComponent<eng::Visual>("medkit");
         auto& m = root.AddComponent<MedkitDrop>();
         m.landingDust = DustTemplate();
         m.healCloud = DustTemplate();
@@ -300,10 +320,18 @@ PlayerControls& CreateHero(eng::Scene& scene, eng::Vec3 pos) {
     rb.setMass(70);
     hero.AddComponent<eng::CircleCollider>(j["radius"].get<float>(), j["height"].get<float>())
         .setCenter({0, j["height"].get<float>() / 2, 0});
-    hero.AddComponent<eng::Animator>(HeroController(PlayerStats::GetEquippedWeaponType()));
+    const std::string weapon = PlayerStats::GetEquippedWeaponType();
+    auto controller = HeroController(weapon);
+    hero.AddComponent<eng::Animator>(controller);
+    auto& look = hero.AddComponent<eng::Visual>("hero");
+    look.held = weapon;
+    look.fallSeconds = FallSeconds(*controller);
 
-    eng::GameObject& line = Child(hero, "ScopeLine", {});
-    line.AddComponent<AimingLine>();
+    // The sniper's sight: drawn only while it aims.
+    auto& sight = Child(hero, "ScopeLine", {}).AddComponent<eng::LineRenderer>();
+    sight.color = {1, 0.2f, 0.2f, 0.8f};
+    sight.width = 0.06f;
+    sight.setEnabled(false);
 
     // Set before PlayerControls so its Start (next frame) sees every reference.
     auto& pc = hero.AddComponent<PlayerControls>();
@@ -339,10 +367,10 @@ PlayerControls& CreateHero(eng::Scene& scene, eng::Vec3 pos) {
     pc.femaleFirePointSnipe = point(ff, "snipe", "FemaleFirePointSnipe");
     pc.femaleFirePointShotgun = point(ff, "shotgun", "FemaleFirePointShotgun");
     pc.femaleSnipeScopeLineEnd = point(ff, "scopeLineEnd", "FemaleSnipeScopeLineEnd");
-    pc.maleGunFire = &Effect(*pc.maleFirePoint, "MaleGunFire", {}, 0.05f);
-    pc.femaleGunFire = &Effect(*pc.femaleFirePoint, "FemaleGunFire", {}, 0.05f);
-    pc.healStartCloud = &Effect(hero, "HealStartCloud", {0, 1, 0}, 1);
-    pc.healTickParticle = &Effect(hero, "HealTick", {0, 1, 0}, 0.5f);
+    pc.maleGunFire = &Effect(*pc.maleFirePoint, "MaleGunFire", {}, 0.05f, "flash");
+    pc.femaleGunFire = &Effect(*pc.femaleFirePoint, "FemaleGunFire", {}, 0.05f, "flash");
+    pc.healStartCloud = &Effect(hero, "HealStartCloud", {0, 1, 0}, 1, "heal");
+    pc.healTickParticle = &Effect(hero, "HealTick", {0, 1, 0}, 0.5f, "heal");
     eng::GameObject& shield = Child(hero, "PlayerShield", {0, 1, 0});
     shield.SetActive(false);
     pc.playerShield = &shield;

@@ -4,14 +4,20 @@
 #include <functional>
 #include <string>
 
-#include "engine/Json.h"
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
+#include "engine/core/Scene.h"
 
 class PlayerControls;
 class SceneDirector;
+namespace eng {
+class AnimatorController;
+}
 
 namespace BattleTemplates {
+/// How long a figure with this animator takes to fall when it dies: down once 5/8 of its "death" clip
+/// has played (at once when it has no such state).
+float FallSeconds(const eng::AnimatorController& c);
 /// The hero template data (content/hero.json, read once). Throws std::runtime_error naming the file and
 /// the field when it is unusable.
 const eng::Json& HeroData();

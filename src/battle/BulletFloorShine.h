@@ -1,7 +1,7 @@
 #pragma once
 // Marks the glow under a projectile; the projectile places it on the floor when it starts.
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class PlayerBullet;
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Time.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 
 bool BulletSmoothness::MoveToScreenPoint(eng::Vec2 screen) {
     eng::Camera* cam = Cam ? Cam.Get() : eng::Camera::main();

@@ -1,9 +1,9 @@
 #pragma once
 // Click-to-move: a press of the primary pointer button picks a point on the ground under the pointer,
 // and the object glides there, slowing down within StopStart of it.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class Camera;

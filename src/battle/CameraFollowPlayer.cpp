@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/core/Camera.h"
 
 void CameraFollowPlayer::Awake() {
     FitFieldOfView();

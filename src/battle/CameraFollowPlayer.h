@@ -1,9 +1,9 @@
 #pragma once
 // The battle camera: stays above and behind the hero at a fixed depth offset, without smoothing, and
 // widens its view on tablet-shaped screens so the arena reads the same on every device.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
 class CameraFollowPlayer : public eng::Component {
 public:

@@ -1,11 +1,11 @@
 #include "battle/CrystalDropAnim.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Random.h"
-#include "engine/RectTransform.h"
-#include "engine/UiTweens.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 
 void CrystalDropAnim::Start() {
     const float d = eng::Random::Range(0.75f, 0.95f);

@@ -1,7 +1,7 @@
 #pragma once
 // A currency icon of the interface that jumps away and fades out, then is destroyed.
-#include "engine/Component.h"
-#include "engine/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/core/Tween.h"
 
 class CrystalDropAnim : public eng::Component {
 public:

@@ -2,13 +2,14 @@
 
 #include "battle/DropTextCanvas.h"
 #include "battle/Toss.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Visual.h"
 
 DropBoxDrop::DropBoxDrop() {
     RegisterOp("GoUpAndDissolve", [this] { GoUpAndDissolve(); });
@@ -31,6 +32,10 @@ void DropBoxDrop::Start() {
     else if (colorGrade == "orange")
         shiningColor = orangeColor;
     if (shining) shining->Play();
+    if (auto* v = GetComponent<eng::Visual>()) {
+        v->look = type == "parts" ? "drop_parts" : "drop_item";
+        v->variant = colorGrade;
+    }
     Toss::Throw(gameObject(), GetComponent<eng::Rigidbody>(), healthKitDropRadius, healthKitDropTime);
     spin_ = eng::Random::Range(20.f, 150.f);
 }
@@ -54,6 +59,7 @@ void DropBoxDrop::Update() {
     transform().Rotate({0, spin_ * eng::Time::deltaTime(), 0});
     if (transform().position().y > 0) return;
     isFalled = true;
+    if (auto* v = GetComponent<eng::Visual>()) v->grounded = true;
     Toss::Settle(gameObject(), GetComponent<eng::Rigidbody>());
     const eng::Vec3 at = transform().position();
     if (landingDust) eng::Instantiate(landingDust, nullptr, at);

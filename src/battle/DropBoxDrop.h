@@ -3,11 +3,11 @@
 // colour, shows its label and vanishes. The reward itself was granted when the drop was made.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Tween.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tween.h"
 
 namespace eng {
 class ParticleSystem;
@@ -25,7 +25,7 @@ public:
     float healthKitDropTime = 1.2f;
     eng::Ref<eng::GameObject> itemModel, partsModel;
     eng::Ref<eng::ParticleSystem> shining;
-    /// The glow's current tint (the renderer reads it).
+    /// The shine's tint for the grade.
     eng::Color shiningColor = eng::Color::White();
     eng::Color grayColor{0.8f, 0.8f, 0.8f, 1}, greenColor{0.2f, 0.9f, 0.2f, 1}, blueColor{0.2f, 0.6f, 1, 1},
         purpleColor{0.7f, 0.3f, 0.95f, 1}, orangeColor{1, 0.55f, 0.1f, 1};

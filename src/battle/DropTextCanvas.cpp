@@ -1,10 +1,10 @@
 #include "battle/DropTextCanvas.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
-#include "engine/Tween.h"
-#include "engine/UiTweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 
 DropTextCanvas::DropTextCanvas() {
     RegisterOp("HideText", [this] { HideText(); });

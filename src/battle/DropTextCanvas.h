@@ -1,7 +1,7 @@
 #pragma once
 // The floating label of a drop: grows in, rises to height 3 over 5 s, fades after 2 s.
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class Text;

@@ -7,11 +7,12 @@
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/AudioSource.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/visual/Visual.h"
 
 float Enemy::ScaledHealth(float base) {
     float healthCoeff = 1, prepend = 1;
@@ -59,6 +60,7 @@ void Enemy::hit(float damage, bool isCrit, bool inShootRange, bool manyHits) {
     health = std::max(0.f, health - damage);
     if (kyHealthBar) kyHealthBar->setHealth(static_cast<int>(health));
     if (health <= 0 && wasAlive) {
+        if (auto* v = GetComponent<eng::Visual>()) v->SetDown(true);
         DieEvent.Raise();
         if (SceneDirector* d = SceneDirector::Instance.Get()) d->EnemyDead(this);
         if (auto* c = GetComponent<eng::CircleCollider>()) c->setEnabled(false);

@@ -4,10 +4,10 @@
 // when shot from within range) and heals from enemy healers.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/base/Event.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class AudioSource;

@@ -1,9 +1,9 @@
 #pragma once
 // Turns a bar or a label towards the camera after everything else has moved this frame.
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/base/Math.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class FaceCamera_Late : public eng::Component {
 public:

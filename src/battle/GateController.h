@@ -1,8 +1,8 @@
 #pragma once
 // The level's exit gate. The battle director opens it when the level is won and listens for the hero
 // walking through it.
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/base/Event.h"
+#include "engine/core/Component.h"
 
 class GateController : public eng::Component {
 public:

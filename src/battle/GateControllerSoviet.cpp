@@ -1,7 +1,7 @@
 #include "battle/GateControllerSoviet.h"
 
-#include "engine/BoxCollider.h"
-#include "engine/Collider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 
 namespace {
 
@@ -15,6 +15,17 @@ void SetYaw(const eng::Ref<eng::GameObject>& door, float yaw) {
     eng::Vec3 e = door->transform().localEulerAngles();
     e.y = yaw;
     door->transform().setLocalEulerAngles(e);
+}
+
+float YawOf(const eng::Ref<eng::GameObject>& door) {
+    return door ? door->transform().localEulerAngles().y : 0;
+}
+
+// How far a door has swung: its opening state's share played, eased in and out.
+float Swung(const eng::Ref<eng::Animator>& anim, const char* state) {
+    if (!anim || !anim->IsInState(state)) return 0;
+    const float t = eng::Clamp01(anim->normalizedTime());
+    return t * t * (3 - 2 * t);
 }
 
 }  // namespace
@@ -35,6 +46,8 @@ void GateControllerSoviet::OpenGate() {
     if (auto* box = GetComponent<eng::BoxCollider>()) box->setTrigger(true);
     leftAnim_ = leftDoor ? leftDoor->GetComponent<eng::Animator>() : nullptr;
     rightAnim_ = rightDoor ? rightDoor->GetComponent<eng::Animator>() : nullptr;
+    leftClosed_ = YawOf(leftDoor);
+    rightClosed_ = YawOf(rightDoor);
     Invoke("EndOpenAnim", 2);
     for (auto& light : doorLights)
         if (light) light->Play();
@@ -44,12 +57,14 @@ void GateControllerSoviet::Update() {
     if (!openAnimationPlaying) return;
     PlayState(leftAnim_, "DoorLeftOpen");
     PlayState(rightAnim_, "DoorRightOpen");
+    if (leftAnim_) SetYaw(leftDoor, leftClosed_ + kDoorSwing * Swung(leftAnim_, "DoorLeftOpen"));
+    if (rightAnim_) SetYaw(rightDoor, rightClosed_ - kDoorSwing * Swung(rightAnim_, "DoorRightOpen"));
 }
 
 void GateControllerSoviet::EndOpenAnim() {
     openAnimationPlaying = false;
-    SetYaw(leftDoor, -363.f);
-    SetYaw(rightDoor, -5.48f);
+    SetYaw(leftDoor, OpenYaw(true));
+    SetYaw(rightDoor, OpenYaw(false));
 }
 
 void GateControllerSoviet::OnTriggerEnter(eng::Collider& other) {

@@ -2,7 +2,7 @@
 // A colour ramp over [0, 1]: health bars colour their fill by the normalised value.
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 struct GradientKey {
     float time = 0;

@@ -1,6 +1,6 @@
 #include "battle/HealthBarHandler.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 void HealthBarHandler::Start() {
     if (auto* img = GetComponent<eng::Image>()) HealthBarImage = img;

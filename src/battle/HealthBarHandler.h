@@ -1,8 +1,8 @@
 #pragma once
 // A bar that is only a filled image: red below a fifth, yellow below two fifths, green above.
-#include "engine/Component.h"
-#include "engine/Image.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
 
 class HealthBarHandler : public eng::Component {
 public:

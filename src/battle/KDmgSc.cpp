@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/visual/WorldLabel.h"
 
 std::string KDmgSc::NumberText(float v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e9f)
@@ -20,8 +20,8 @@ std::string KDmgSc::NumberText(float v) {
 void KDmgSc::Setup(const std::string& text, bool isCrit, bool isHeal, bool playerHitted) {
     dissappearTimer = dissappearTimerDelault;
     moveHorisontalSpeed = eng::Random::Range(-0.45f, 0.45f);
-    if (!textMesh) textMesh = GetComponent<eng::Text>();
-    eng::Text* t = textMesh.Get();
+    if (!textMesh) textMesh = GetComponent<eng::WorldLabel>();
+    eng::WorldLabel* t = textMesh.Get();
     if (isCrit) {
         if (t) t->fontSize += critFontSizePlus;
         textColor = critColor;
@@ -42,7 +42,7 @@ void KDmgSc::Update() {
     dissappearTimer -= dt;
     if (dissappearTimer < 0) {
         textColor.a -= disappearSpeed * dt;
-        if (eng::Text* t = textMesh.Get()) t->color = textColor;
+        if (eng::WorldLabel* t = textMesh.Get()) t->color = textColor;
         if (textColor.a < 0) eng::Destroy(gameObject());
     }
 }

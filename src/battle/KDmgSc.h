@@ -3,12 +3,12 @@
 // is destroyed.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
-class Text;
+class WorldLabel;
 }
 
 class KDmgSc : public eng::Component {
@@ -24,8 +24,8 @@ public:
     eng::Color normalColor = eng::Color::White();
     eng::Color healColor{0.2f, 0.95f, 0.3f, 1};
     eng::Color playerHitColor{1, 0.25f, 0.25f, 1};
-    /// The text mesh (a world-space text).
-    eng::Ref<eng::Text> textMesh;
+    /// The text mesh (a world label).
+    eng::Ref<eng::WorldLabel> textMesh;
 
     /// Right after instantiating.
     void Setup(const std::string& text, bool isCrit, bool isHeal, bool playerHitted);

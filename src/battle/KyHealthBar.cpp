@@ -1,10 +1,10 @@
 #include "battle/KyHealthBar.h"
 
 #include "battle/FaceCamera_Late.h"
-#include "engine/Canvas.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 KyHealthBar& KyHealthBar::Create(eng::GameObject& parent, eng::Vec3 offset, eng::Vec2 size) {
     eng::Scene& scene = parent.scene();

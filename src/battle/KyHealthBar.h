@@ -2,12 +2,12 @@
 // The health bar over the hero and over every enemy: a slider whose fill takes the gradient's colour at
 // the current fraction. A bar set to 0 or less hides itself.
 #include "battle/Gradient.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Slider.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 
 class KyHealthBar : public eng::Component {
 public:

@@ -2,8 +2,8 @@
 // Scene data of a level: the points at its doors where wave enemies come up.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
 
 class LevelEnvBase : public eng::Component {
 public:

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 class LuckyWheelItemScript;
 

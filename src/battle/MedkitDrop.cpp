@@ -3,14 +3,14 @@
 #include "battle/DropTextCanvas.h"
 #include "battle/PlayerControls.h"
 #include "battle/Toss.h"
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
 
 MedkitDrop::MedkitDrop() {
     RegisterOp("DestroyObj", [this] { DestroyObj(); });

@@ -1,10 +1,10 @@
 #pragma once
 // The heal-kit pickup: tossed out like a drop, shows "+1 Health Kit" and vanishes. Made to follow the
 // hero (FollowPlayer) it flies to it and heals it on arrival.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class Rigidbody;

@@ -3,10 +3,10 @@
 #include "battle/LevelEnvBase.h"
 #include "battle/SceneDirector.h"
 #include "battle/Spawner.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 void MobsSpawnDirectorAssistant::Start() {
     nextSpawnTime = eng::Time::time() + firstWaveDelay;

@@ -3,9 +3,9 @@
 // spawn) about a second apart, then a pause, without a total limit, until the level is finished.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 class LevelEnvBase;
 class Spawner;

@@ -6,12 +6,12 @@
 #include "battle/Enemy.h"
 #include "battle/PlayerControls.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody.h"
-#include "engine/Time.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 // Shots from farther than this do not wake the zombie they hit.

@@ -3,25 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/AimingLine.h"
 #include "battle/Enemy.h"
 #include "battle/KDmgSc.h"
 #include "battle/KyHealthBar.h"
 #include "battle/PlayerBullet.h"
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/Engine.h"
-#include "engine/FloatingJoystick.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/ParticleSystem.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Math.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "engine/input/FloatingJoystick.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/visual/LineRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Visual.h"
 #include "progression/PlayerStats.h"
 
 namespace {
@@ -66,7 +67,7 @@ void PlayerControls::StopVelocity() {
 }
 
 void PlayerControls::HideScopeLine() {
-    if (auto* l = scopeLine.Get()) l->lineEnabled = false;
+    if (auto* l = scopeLine.Get()) l->setEnabled(false);
 }
 
 void PlayerControls::ApplyWeaponProfile(const std::string& type) {
@@ -129,7 +130,7 @@ void PlayerControls::Start() {
     if (eng::GameObject* j = scene.Find("Floating Joystick"))
         joystick = j->GetComponent<eng::FloatingJoystick>();
     if (!animator) animator = GetComponent<eng::Animator>();
-    if (!scopeLine) scopeLine = gameObject().GetComponentInChildren<AimingLine>(true);
+    if (!scopeLine) scopeLine = gameObject().GetComponentInChildren<eng::LineRenderer>(true);
     HideScopeLine();
     if (!rb) rb = GetComponent<eng::Rigidbody>();
 
@@ -150,6 +151,7 @@ void PlayerControls::Start() {
 
     shotType_ = GetShotType();
     ApplyWeaponProfile(shotType_);
+    if (auto* v = GetComponent<eng::Visual>()) v->held = shotType_;
 
     armor += PlayerStats::armor;
     bulletRandomAngleMax -= PlayerStats::accuracy / 100;
@@ -374,7 +376,7 @@ void PlayerControls::ResetBurst() {
 
 void PlayerControls::EnableScopeLine() {
     if (isScoping)
-        if (auto* l = scopeLine.Get()) l->lineEnabled = true;
+        if (auto* l = scopeLine.Get()) l->setEnabled(true);
 }
 
 void PlayerControls::fire() {
@@ -440,6 +442,7 @@ void PlayerControls::hit(float damage, const std::string& damageType) {
     if (auto* bar = kyHealthBar.Get()) bar->setHealth(static_cast<int>(health));
     if (health <= 0 && hitAble) {
         hitAble = false;
+        if (auto* v = GetComponent<eng::Visual>()) v->SetDown(true);
         if (auto* s = playerDeadAudioSource.Get()) s->PlayOneShot();
         if (SceneDirector* d = SceneDirector::Instance.Get()) d->PlayerDead(1.5f);
     }
@@ -470,7 +473,10 @@ void PlayerControls::Resurrect() {
     hitAble = false;
     if (auto* bar = kyHealthBar.Get()) bar->gameObject().SetActive(true);
     heal(maxHealth);
+    auto* look = GetComponent<eng::Visual>();
+    if (look) look->SetDown(false);
     if (auto* s = playerShield.Get()) {
+        if (look) look->shielded = true;
         s->SetActive(true);
         s->transform().localScale = eng::Vec3::Zero();
         eng::Tweens::Scale(s->transform(), 0.5f, 0.3f);
@@ -493,6 +499,9 @@ void PlayerControls::HideShield() {
     eng::Ref<eng::GameObject> shield(s);
     eng::Tweens::Scale(s->transform(), 0.f, 0.3f)->OnComplete([self, shield] {
         if (auto* g = shield.Get()) g->SetActive(false);
-        if (auto* p = self.Get()) p->hitAble = true;
+        if (auto* p = self.Get()) {
+            p->hitAble = true;
+            if (auto* v = p->GetComponent<eng::Visual>()) v->shielded = false;
+        }
     });
 }

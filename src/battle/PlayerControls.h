@@ -7,47 +7,69 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class Animator;
 class AudioSource;
 class FloatingJoystick;
+class LineRenderer;
 class ParticleSystem;
 class Rigidbody;
+class Visual;
 }  // namespace eng
 class Enemy;
 class KyHealthBar;
-class AimingLine;
 
 class PlayerControls : public eng::Component {
 public:
+    /// Health points; replaced at start by the player's computed health.
     float maxHealth = 200;
     float health = 0;
     /// Health to start the level with when positive (the director sets it from the carried health).
     float startLevelHealth = 0;
+    /// Metres per second.
     float moveSpeed = 5;
+    /// Metres a hit knocks a zombie back (passed to every projectile).
     float knockBackDistance = 1;
+    /// Seconds between shots (between bursts for the automatic rifle).
     float fireRate = 0.95f;
+    /// Targeting range in metres.
     float shootMaxDistance = 9;
+    /// Health points one projectile takes.
     float bulletDamage = 15;
+    /// Metres per second.
     float bulletSpeed = 20;
+    /// Degrees a projectile may stray either way.
     float bulletRandomAngleMax = 3.25f;
+    /// Percent chance of a critical hit.
     float bulletCritChanse = 10;
+    /// Percent extra damage of a critical hit.
     float bulletCritDamage = 100;
+    /// Seconds between the shots of a burst.
     float burstNextBulletDelay = 0.2f;
+    /// Shots per burst (automatic rifle) or pellets per shot (shotgun).
     int burstCountBullets = 3;
+    /// Damage spread in percent of bulletDamage.
     int weaponRandomizeDamagePercent = 0;
+    /// Damage spread in health points, derived at start.
     int bulletRandomDamage = 0;
+    /// Percent chance that a projectile passes through an enemy.
     float breakingThroughPercent = 0;
+    /// Seconds the sniper rifle aims before it fires.
     float scopeSnipeShotTime = 0;
+    /// Percent of a hit's damage taken off.
     float armor = 0;
+    /// Percent chance to take no damage from a hit.
     float dodge = 0;
+    /// Percent of area damage taken off.
     float aoeResist = 0;
+    /// Health points below which a heal kit is used.
     float startHealWhenHpIsBelow = 0;
+    /// Game time (seconds) before which no heal kit is used.
     float nextHealCanAt = 0;
     int currentHealTick = -1;
     float nextHealTick = 0;
@@ -92,7 +114,7 @@ public:
     // ---- found at start ----
     eng::Ref<eng::FloatingJoystick> joystick;
     eng::Ref<eng::Animator> animator;
-    eng::Ref<AimingLine> scopeLine;
+    eng::Ref<eng::LineRenderer> scopeLine;
     eng::Ref<eng::Rigidbody> rb;
     /// The muzzle, flash and aiming-line end of the hero's gender.
     eng::Ref<eng::GameObject> firePoint, scopeLineEnd;

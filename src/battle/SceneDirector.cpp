@@ -15,12 +15,12 @@
 #include "data/ItemDatabase.h"
 #include "data/LevelStats.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "persistence/DailyRewards.h"
 #include "persistence/PlayerPrefsSafe.h"
 #include "persistence/PlayerProgress.h"
@@ -159,7 +159,7 @@ void SceneDirector::SetUp() {
     levelStartTime_ = eng::Time::time();
     levelStartFrame_ = eng::Time::frameCount();
 
-    // 2.
+    // 2. The first save of the hero's health for an interrupted level.
     nextSaveHpTime = eng::Time::time() + updateSavedHpPerTime;
 
     // 3. The scene's pieces.
@@ -177,7 +177,7 @@ void SceneDirector::SetUp() {
     }
     playerControls = scene.FindObjectOfType<PlayerControls>();
 
-    // 4.
+    // 4. Chapter and level number from the scene's name ("c1_6").
     const std::string sceneName = scene.name();
     sceneStatsArray = Split(sceneName, '_');
     lvlNum = sceneStatsArray.size() > 1 ? ParseInt(sceneStatsArray[1]) : 0;
@@ -216,7 +216,7 @@ void SceneDirector::SetUp() {
         if (BattleHud* h = dieMenuCanvas.Get()) canvasHelper = h->GetCanvasHelper();
     }
 
-    // 7.
+    // 7. The hero starts with the health carried over from the last level, if any.
     if (crossSceneHealth > 0)
         if (PlayerControls* p = playerControls.Get()) p->startLevelHealth = crossSceneHealth;
 
@@ -229,10 +229,10 @@ void SceneDirector::SetUp() {
     prepend1ndOneShotKillHealthCoeff =
         currentMobKillSpeedCoeff > 1.5f ? currentMobKillSpeedCoeff / 1.5f : 1.f;
 
-    // 9.
+    // 9. Gold, item and part budgets of the level.
     ComputeRewardBudget();
 
-    // 10.
+    // 10. The HUD's level counter (and the adventures timer).
     if (BattleHud* h = dieMenuCanvas.Get()) {
         if (playMode == "campaign") {
             std::string maxLevel;
@@ -250,7 +250,7 @@ void SceneDirector::SetUp() {
         }
     }
 
-    // 11.
+    // 11. The agro-group cache starts empty: each group is gathered at its first request.
     led.clear();
 }
 
@@ -508,10 +508,10 @@ void SceneDirector::LevelWon(Enemy* deadEnemy) {
         SpawnHealKit(pos, static_cast<int>(Config::chapterHealKitPercentToRestore *
                                            static_cast<float>(PlayerStats::health)));
     }
-    // 2.
+    // 2. The campaign progress moves on to this level.
     const int oldProgress = PlayerStats::GetMaxChapter();
     PlayerStats::SetMaxChapter(ActiveSceneName());
-    // 3.
+    // 3. Nothing can hurt the hero any more; the adventures timer stops.
     PlayerControls* hero = playerControls.Get();
     if (hero) hero->EnableGodMode();
     InactivateAdventuresTimer();
@@ -568,8 +568,8 @@ void SceneDirector::LevelWon(Enemy* deadEnemy) {
                     hero->joystickActive = true;
                 }
                 chapterFinished = true;
-                PlayerStats::maxAdventuresCompleted =
-                    std::max(PlayerStats::maxAdventuresCompleted, currentAdventuresLvlDifficult);
+                PlayerStats::SetMaxAdventuresCompleted(
+                    std::max(PlayerStats::maxAdventuresCompleted, currentAdventuresLvlDifficult));
                 DisableNotFinishedCampaignSave();
                 Invoke("ShowGameResultsPopup", 1);
                 if (currentAdventuresTimePlayed >= 0) {

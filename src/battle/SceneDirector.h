@@ -24,12 +24,12 @@
 #include "battle/BattlePopups.h"
 #include "battle/LuckyWheelItem.h"
 #include "data/Level.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
+#include "engine/base/Event.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
 
 class Enemy;
 class PlayerControls;

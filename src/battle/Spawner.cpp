@@ -5,12 +5,12 @@
 #include "data/Config.h"
 #include "enemies/RandomizeEnemySkin.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Engine.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 
 void Spawner::Spawn(const eng::Template& enemy, eng::Vec3 pos) {
     StartRoutine(SpawnRoutine(enemy, pos));

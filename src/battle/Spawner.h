@@ -2,10 +2,10 @@
 // Brings an enemy into a running level through a portal: the portal opens on the floor, the zombie rises
 // out of the ground, jumps and lands, and only then joins the fight and the director's registry. One
 // routine per Spawn call, so several spawns overlap.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
 
 class Spawner : public eng::Component {
 public:

@@ -1,9 +1,9 @@
 #include "battle/Toss.h"
 
 #include "data/Helpers.h"
-#include "engine/Engine.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace Toss {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The toss shared by the drop and the heal-kit pickup: a ballistic throw to a random point of a square
 // around the object, landing after a given time.
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "engine/base/Math.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class Rigidbody;

@@ -8,14 +8,14 @@
 #include "battle/GateControllerSoviet.h"
 #include "battle/PlayerControls.h"
 #include "battle/SceneDirector.h"
-#include "engine/Button.h"
-#include "engine/Console.h"
-#include "engine/Input.h"
-#include "engine/NavMesh.h"
-#include "engine/Random.h"
-#include "engine/RectTransform.h"
-#include "engine/Time.h"
-#include "engine/UiSystem.h"
+#include "engine/base/Random.h"
+#include "engine/console/Console.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 

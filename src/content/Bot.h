@@ -9,8 +9,8 @@
 // Every level scene carries one (object "Bot"); it steers only while Bot::enabled is set.
 #include <map>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
 
 namespace eng {
 class Console;
@@ -59,6 +59,7 @@ private:
     float nextDismiss_ = 0;
     float unstickUntil_ = 0;
     eng::Vec2 unstickDir_{};
+    /// The scene's navigation mesh (a service the scene owns).
     eng::NavMesh* nav_ = nullptr;
 };
 

@@ -2,8 +2,8 @@
 
 #include "content/JsonFields.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/NavMesh.h"
-#include "engine/Paths.h"
+#include "engine/base/Paths.h"
+#include "engine/nav/NavMesh.h"
 
 namespace {
 
@@ -124,11 +124,13 @@ EnemyKind ParseKind(const JsonFields& k, const std::string& name) {
     }
     if (k.Has("look")) {
         JsonFields look = k.Object("look");
-        std::string hex = look.String("color", "#ffffff");
-        if (hex.size() != 7 || hex[0] != '#' ||
-            hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-            look.Fail("color", "expected a colour like \"#7a9a4a\"");
-        kind.color = eng::Color::FromHex(hex.c_str());
+        if (look.Has("color")) {
+            std::string hex = look.String("color");
+            if (hex.size() != 7 || hex[0] != '#' ||
+                hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+                look.Fail("color", "expected a colour like \"#7a9a4a\"");
+            kind.color = eng::Color::FromHex(hex.c_str());
+        }
         kind.scale = look.Positive("scale", 1.f);
         look.RejectUnknown();
     }

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/AnimatorController.h"
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
 
 class ZombieMeele;
 
@@ -39,7 +39,9 @@ struct EnemyKind {
     std::vector<std::string> heads;
     std::vector<std::string> bodies;
     std::string dieSound, hitSound, attackSound;
-    eng::Color color = eng::Color::White();
+    /// The skin colour of its look; clear: the look's own.
+    eng::Color color = eng::Color::Clear();
+    /// Size of the figure against a man's.
     float scale = 1;
     std::shared_ptr<const eng::AnimatorController> animator;
 };

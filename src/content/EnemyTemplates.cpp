@@ -12,13 +12,14 @@
 #include "enemies/MeleeAttacker.h"
 #include "enemies/RandomizeEnemySkin.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Rigidbody.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Visual.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
     agent.setRadius(k.radius);
     agent.setHeight(k.height);
     root.AddComponent<eng::Animator>(k.animator);
+    // The look of its kind (content/render/looks.json), in the kind's own colour and size.
+    auto& look = root.AddComponent<eng::Visual>(k.name);
+    look.tint = k.color;
+    look.scale = k.scale;
+    look.fallSeconds = BattleTemplates::FallSeconds(*k.animator);
 
     // The looks: a default head and body, and the alternatives a spawned zombie picks from.
     eng::GameObject& model = scene.CreateObject("Model", &root.transform());
@@ -64,6 +70,7 @@ void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
     enemy.kyHealthBar = &KyHealthBar::Create(root, {0, k.height * k.scale + 0.35f, 0});
     eng::GameObject& marker = scene.CreateObject("Selected", &root.transform());
     marker.transform().localScale = {k.radius * 2.6f, 1, k.radius * 2.6f};
+    marker.AddComponent<eng::Visual>("target");
     marker.SetActive(false);
     enemy.selectedSprite = &marker;
     eng::GameObject& numbers = scene.CreateObject("DmgTextPosition", &root.transform());
@@ -84,6 +91,7 @@ void BuildZombie(eng::GameObject& root, const EnemyKind& k) {
     hitFx.transform().localPosition = {0, k.height * 0.6f, k.radius + 0.3f};
     auto& hitParticle = hitFx.AddComponent<eng::ParticleSystem>();
     hitParticle.duration = 0.25f;
+    hitParticle.look = "splash";
     melee.melleHitParticle = &hitParticle;
 
     auto& skin = root.AddComponent<RandomizeEnemySkin>();
@@ -117,6 +125,7 @@ eng::Template PortalTemplate() {
         auto& fx = root.AddComponent<eng::ParticleSystem>();
         fx.loop = true;
         fx.playOnAwake = true;
+        fx.look = "portal";
     });
 }
 
@@ -126,6 +135,7 @@ eng::Template StompDustTemplate() {
         auto& fx = root.AddComponent<eng::ParticleSystem>();
         fx.duration = 0.6f;
         fx.playOnAwake = true;
+        fx.look = "dust";
         eng::Destroy(root, 1.f);
     });
 }

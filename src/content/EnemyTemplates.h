@@ -2,7 +2,7 @@
 // The enemy templates built from the enemy kinds, and the spawn effects (portal, landing dust).
 #include <string>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 struct EnemyKind;
 

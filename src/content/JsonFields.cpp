@@ -1,5 +1,5 @@
 #include "content/JsonFields.h"
-#include "engine/JsonFile.h"
+#include "engine/base/JsonFile.h"
 
 #include <fstream>
 #include <sstream>

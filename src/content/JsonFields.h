@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
 
 /// A content file that cannot be used; what() names the file and the field.
 struct ContentError : std::runtime_error {

@@ -6,7 +6,7 @@
 
 #include "content/EnemyKinds.h"
 #include "content/JsonFields.h"
-#include "engine/Paths.h"
+#include "engine/base/Paths.h"
 
 bool InsideBox(const LevelBox& b, eng::Vec2 p, float margin) {
     float a = -b.yaw * eng::kDeg2Rad;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
 
 class EnemyKinds;
 

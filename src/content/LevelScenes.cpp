@@ -15,14 +15,15 @@
 #include "content/LevelData.h"
 #include "data/LevelStats.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Animator.h"
-#include "engine/BoxCollider.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/NavMesh.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Paths.h"
+#include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/base/Paths.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Visual.h"
 #include "ui/battle/BattleCanvas.h"
 
 namespace {
@@ -41,6 +42,7 @@ void AddBox(eng::Scene& scene, const LevelBox& b, const char* tag) {
     go.transform().setLocalEulerAngles({0, b.yaw, 0});
     auto& box = go.AddComponent<eng::BoxCollider>(b.size);
     box.setCenter({0, b.size.y / 2, 0});
+    go.AddComponent<eng::Visual>(std::string(tag) == "Env" ? "env" : "wall");
 }
 
 std::shared_ptr<const eng::AnimatorController> DoorAnimator(const char* file) {
@@ -54,11 +56,24 @@ void AddGate(eng::Scene& scene, const LevelGate& g) {
     gate.transform().setLocalEulerAngles({0, g.yaw, 0});
     auto& box = gate.AddComponent<eng::BoxCollider>(eng::Vec3{g.width, g.height, g.depth});
     box.setCenter({0, g.height / 2, 0});
+    gate.AddComponent<eng::Visual>("gate");
+    // Each door turns about its hinge at the outer edge of the opening; its leaf, a child, is what shows.
+    // The closed turn is set so that the open one is the angle the gate ends its opening on.
     auto door = [&](const char* name, float side, const char* animator) -> eng::GameObject& {
+        const float closed =
+            GateControllerSoviet::OpenYaw(side < 0) + side * GateControllerSoviet::kDoorSwing;
         eng::GameObject& d = scene.CreateObject(name, &gate.transform());
-        d.transform().localPosition = {side * g.width / 4, 0, 0};
-        d.transform().localScale = {g.width / 2, g.height, g.depth / 2};
+        d.transform().localPosition = {side * g.width / 2, 0, 0};
+        d.transform().setLocalEulerAngles({0, closed, 0});
         d.AddComponent<eng::Animator>(DoorAnimator(animator));
+        eng::GameObject& leaf = scene.CreateObject("Leaf", &d.transform());
+        const float toward = (90 - closed) * eng::kDeg2Rad;
+        leaf.transform().localPosition =
+            eng::Vec3{std::sin(toward), 0, std::cos(toward)} * (-side * g.width / 4) +
+            eng::Vec3{0, g.height / 2, 0};
+        leaf.transform().setLocalEulerAngles({0, -closed, 0});
+        leaf.transform().localScale = {g.width / 2, g.height, g.depth / 2};
+        leaf.AddComponent<eng::Visual>("door");
         return d;
     };
     auto& ctl = gate.AddComponent<GateControllerSoviet>();
@@ -69,6 +84,7 @@ void AddGate(eng::Scene& scene, const LevelGate& g) {
         light.transform().localPosition = {side * (g.width / 2 + 0.3f), g.height, 0};
         auto& fx = light.AddComponent<eng::ParticleSystem>();
         fx.loop = true;
+        fx.look = "lights";
         ctl.doorLights.emplace_back(&fx);
     }
 }
@@ -109,6 +125,7 @@ void BuildLevelScene(eng::Scene& scene, const LevelData& l) {
     floor.tag = "Floor";
     floor.transform().localPosition = Ground((l.floorMin + l.floorMax) / 2);
     floor.transform().localScale = {size.x, 1, size.y};
+    floor.AddComponent<eng::Visual>("floor");
 
     for (const LevelBox& w : l.walls) AddBox(scene, w, "Wall");
     for (const LevelBox& p : l.props) AddBox(scene, p, "Env");
@@ -128,6 +145,7 @@ void BuildLevelScene(eng::Scene& scene, const LevelData& l) {
         eng::GameObject& smoke = scene.CreateObject("SmokeZone");
         smoke.transform().localPosition = Ground(l.smokeZone->center);
         smoke.transform().localScale = {l.smokeZone->size.x, 1, l.smokeZone->size.y};
+        smoke.AddComponent<eng::Visual>("smoke");
     }
 
     AddEnemies(scene, l);

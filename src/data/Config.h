@@ -5,8 +5,8 @@
 // thread, so the fields are plain statics.
 #include <string>
 
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
 
 class Config {
 public:

@@ -7,7 +7,7 @@
 #include "data/Helpers.h"
 #include "data/ItemDatabase.h"
 #include "data/LevelStats.h"
-#include "engine/Console.h"
+#include "engine/console/Console.h"
 
 namespace {
 

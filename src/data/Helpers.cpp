@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "data/Config.h"
-#include "engine/Base64.h"
-#include "engine/Math.h"
-#include "engine/Random.h"
+#include "engine/base/Base64.h"
+#include "engine/base/Math.h"
+#include "engine/base/Random.h"
 
 std::string Helpers::GetDropGradeBasedOnCoeff(float coeff) {
     return GradeForRoll(eng::Random::Range(0.001f, 100.f), coeff);

@@ -2,7 +2,7 @@
 // Small formatting, conversion and random-pick routines shared across the game.
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 class Helpers {
 public:

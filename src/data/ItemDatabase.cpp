@@ -5,13 +5,13 @@
 #include <set>
 
 #include "data/Config.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/JsonFile.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/Log.h"
+#include "engine/base/Paths.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/CharacterDataScriptAble.h"
 #include "data/InvItemDataScriptAble.h"
 #include "data/SkillPlateItemScriptAble.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace eng {
 class Scene;

@@ -2,7 +2,7 @@
 // One row of the level table. The name is also the name of the level's scene.
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 class Level {
 public:

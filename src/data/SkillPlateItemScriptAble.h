@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 class SkillPlateItemScriptAble {
 public:

@@ -15,12 +15,12 @@
 #include "enemies/MeleeAttacker.h"
 #include "enemies/RandomizeEnemySkin.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Animator.h"
-#include "engine/Camera.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/Rigidbody.h"
+#include "engine/anim/Animator.h"
+#include "engine/console/Console.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 

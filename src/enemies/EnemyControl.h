@@ -1,9 +1,9 @@
 #pragma once
 // A relay for knock-backs: whoever pushes a zombie calls KnockBack, and the zombie's brain, subscribed to
 // KnockBackEvent, reacts.
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Math.h"
+#include "engine/base/Event.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
 
 class EnemyControl : public eng::Component {
 public:

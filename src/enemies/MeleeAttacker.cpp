@@ -4,8 +4,8 @@
 
 #include "battle/PlayerControls.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 void MeleeAttacker::Awake() {
     RegisterOp("attackDamage", [this] { attackDamage(); });

@@ -1,10 +1,10 @@
 #pragma once
 // The bite of melee zombies: at the attack clip's hit frame (the "attackDamage" event) the hero takes the
 // zombie's damage if still in front of it and within reach.
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/visual/ParticleSystem.h"
 
 class ZombieMeele;
 

@@ -1,7 +1,7 @@
 #include "enemies/RandomizeEnemySkin.h"
 
-#include "engine/Animator.h"
-#include "engine/Random.h"
+#include "engine/anim/Animator.h"
+#include "engine/base/Random.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // Gives a zombie a random head and body at start, when asked to (spawned zombies are).
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
 class RandomizeEnemySkin : public eng::Component {
 public:

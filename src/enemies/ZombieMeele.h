@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Event.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class Animator;
@@ -62,16 +62,25 @@ public:
     bool playerDeadBack = false;
 
     // ---- tuning (per enemy kind) ----
+    /// Health points one blow takes from the hero.
     float damage = 10;
+    /// Seconds between attacks.
     float fireRate = 1.5f;
+    /// Seconds added once to the first attack when the zombie notices the hero.
     float fistFireDelay = 0.5f;
+    /// Metres from the hero within which it attacks.
     float attackRadius = 1.3f;
+    /// Metres per second.
     float moveSpeed = 2;
+    /// Seconds a knock-back lasts.
     float knockingTime = 0.3f;
+    /// Seconds at least between two knock-backs that stop the navigation agent.
     float stockDimishingLimit = 1;
+    /// Metres at which it notices the hero.
     float agroRadius = 8;
     bool isMeele = true;
     bool moveRandomly = true;
+    /// Metres: half-width of the square around the spawn point it wanders in.
     float randomMoveRadius = 3;
     std::vector<eng::Ref<ZombieMeele>> triggerAgroFriend;
     /// 0 or less: no group.

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/DateTime.h"
-#include "engine/JsonFile.h"
-#include "engine/Log.h"
-#include "engine/Storage.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/Log.h"
+#include "engine/storage/Storage.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 #include "progression/PlayerStats.h"
 #include "services/AnalyticsEvents.h"
 

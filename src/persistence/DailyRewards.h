@@ -5,7 +5,7 @@
 // and the next on January 2nd are two days apart, and a claim a year ago is not "today".
 #include <string>
 
-#include "engine/DateTime.h"
+#include "engine/base/DateTime.h"
 
 class DailyRewards {
 public:

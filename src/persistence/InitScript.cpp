@@ -1,9 +1,11 @@
 #include "persistence/InitScript.h"
 
+#include <algorithm>
+
 #include "data/Config.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Storage.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Storage.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/PlayerPrefsSafe.h"
 #include "persistence/PlayerProgress.h"
@@ -151,6 +153,10 @@ void InitScript::CloudDataReceived(bool /*success*/) {
 }
 
 void InitScript::LoadSaved() {
+    // What the record has no field for lives in the tamper-evident preferences; an edited value reads
+    // as absent and falls back to a new player's.
+    PlayerStats::freeCraftTry = std::max(0, PlayerPrefsSafe::GetInt("freeCraftTry", 0));
+    PlayerStats::maxAdventuresCompleted = std::max(1, PlayerPrefsSafe::GetInt("maxAdventuresCompleted", 1));
     if (Config::debugMode) {
         PlayerStats::ResetMaxChapter("c1_29");
         PlayerStats::SetCrystals(1000000);
@@ -158,7 +164,7 @@ void InitScript::LoadSaved() {
         PlayerStats::AddCraftPartsToInventory("gray", 5000, false);
         PlayerStats::AddCraftPartsToInventory("green", 5000, false);
         PlayerStats::DeactivatePremium();
-        if (PlayerStats::maxAdventuresCompleted <= 9) PlayerStats::maxAdventuresCompleted = 10;
+        if (PlayerStats::maxAdventuresCompleted <= 9) PlayerStats::SetMaxAdventuresCompleted(10);
     }
     if (contestCanContinue) eng::Engine::Get().LoadScene("MainMenu");
 }

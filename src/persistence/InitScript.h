@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "persistence/PersistenceSettings.h"
 
 /// What the start scene shows of the recovery choices; the scene's widgets implement it.
@@ -46,7 +46,7 @@ public:
     eng::Ref<eng::GameObject> consentPopupBlack;
     /// Start-up may leave the start scene.
     bool contestCanContinue = false;
-    /// The recovery widgets (null headless).
+    /// The recovery widgets (null headless): the start scene's StartScreen component, owned by its scene.
     StartupView* view = nullptr;
 
     // ---- settings, and what start-up calls in other layers ----

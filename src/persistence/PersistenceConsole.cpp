@@ -1,7 +1,10 @@
 #include "persistence/PersistenceConsole.h"
 
-#include "engine/Console.h"
-#include "engine/DateTime.h"
+#include <cstdint>
+#include "engine/base/DateTime.h"
+#include "engine/console/Console.h"
+
+#include "engine/storage/Storage.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/DailyRewards.h"
 #include "persistence/InitScript.h"
@@ -65,10 +68,68 @@ Json PrefsGetInt(const std::vector<std::string>& a) {
     return PlayerPrefsSafe::GetInt(key, def);
 }
 
+// The tamper-checked keys live under hashed names; "prefs" reads and writes only the plain store.
+bool IsSafeKey(const std::string& key) {
+    static const char* const kSafe[] = {"result_gdpr",
+                                        "result_gdpr_sdk",
+                                        "not_finished_campaign_chapter_level",
+                                        "not_finished_campaign_level_level",
+                                        "not_finished_campaign_lives_left",
+                                        "not_finished_campaign_hp",
+                                        "freeCraftTry",
+                                        "maxAdventuresCompleted"};
+    for (const char* k : kSafe)
+        if (key == k) return true;
+    return false;
+}
+
+// prefs get KEY | prefs set KEY VALUE | prefs delete KEY: plain preferences ("campaign_last_difficult",
+// "lastChoosedAdventureLvl"); a value is an int, a number or a text, as the JSON literal says.
+Json PrefsCommand(const std::vector<std::string>& a) {
+    const char* usage = "prefs get KEY | set KEY VALUE | delete KEY";
+    if (a.size() < 2) throw ConsoleError(usage);
+    const Json keyJson = eng::Console::ParseToken(a[1]);
+    const std::string key = keyJson.is_string() ? keyJson.get<std::string>() : a[1];
+    if (IsSafeKey(key))
+        throw ConsoleError("'" + key + "' is a tamper-checked key: use PlayerPrefsSafe.GetInt / SetInt");
+    eng::Storage& s = eng::Storage::Instance();
+    if (a[0] == "get" && a.size() == 2) {
+        if (!s.HasKey(key)) return nullptr;
+        if (auto i = s.FindInt(key)) return *i;
+        static const std::string kNone = "\x01";
+        const std::string text = s.GetString(key, kNone);
+        if (text != kNone) return text;
+        return s.GetFloat(key, 0);
+    }
+    if (a[0] == "set" && a.size() >= 3) {
+        std::string rest;
+        for (size_t i = 2; i < a.size(); ++i) rest += (i > 2 ? " " : "") + a[i];
+        const Json v = a.size() == 3 ? eng::Console::ParseToken(a[2]) : Json(rest);
+        if (v.is_number_integer()) {
+            const auto n = v.get<long long>();
+            if (n < INT32_MIN || n > INT32_MAX) throw ConsoleError("the value does not fit an int");
+            s.SetInt(key, static_cast<int>(n));
+        } else if (v.is_number()) {
+            s.SetFloat(key, v.get<float>());
+        } else if (v.is_string()) {
+            s.SetString(key, v.get<std::string>());
+        } else {
+            throw ConsoleError("a preference holds an int, a number or a text");
+        }
+        return v;
+    }
+    if (a[0] == "delete" && a.size() == 2) {
+        s.DeleteKey(key);
+        return nullptr;
+    }
+    throw ConsoleError(usage);
+}
+
 }  // namespace
 
 void RegisterPersistenceConsole(eng::Console& c) {
     c.AddCommand("save", SaveCommand);
+    c.AddCommand("prefs", PrefsCommand);
     c.AddCommand("PlayerPrefsSafe.GetInt", PrefsGetInt);
     c.Static("PlayerPrefsSafe")
         .Op("SetInt", &PlayerPrefsSafe::SetInt)

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/ItemDatabase.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "persistence/InitScript.h"
 #include "persistence/PersistenceSettings.h"
 #include "persistence/PlayerPrefsSafe.h"

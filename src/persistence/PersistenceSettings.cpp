@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/SettingsFile.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/base/Paths.h"
+#include "engine/base/SettingsFile.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/InitScript.h"
 #include "persistence/UrlOpener.h"

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <optional>
 
-#include "engine/Log.h"
-#include "engine/Sha256.h"
-#include "engine/Storage.h"
+#include "engine/base/Log.h"
+#include "engine/base/Sha256.h"
+#include "engine/storage/Storage.h"
 
 namespace {
 

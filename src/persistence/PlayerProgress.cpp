@@ -5,9 +5,9 @@
 
 #include "data/ItemDatabase.h"
 #include "data/LevelStats.h"
-#include "engine/Base64.h"
-#include "engine/DateTime.h"
-#include "engine/Log.h"
+#include "engine/base/Base64.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/DailyRewards.h"
 #include "progression/PlayerStats.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Event.h"
+#include "engine/base/Event.h"
 #include "persistence/SaveData.h"
 
 class PlayerProgress {

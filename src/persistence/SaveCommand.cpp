@@ -4,8 +4,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/JsonFile.h"
-#include "engine/Storage.h"
+#include "engine/base/JsonFile.h"
+#include "engine/storage/Storage.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/PlayerProgress.h"
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Base64.h"
-#include "engine/DateTime.h"
-#include "engine/JsonFile.h"
+#include "engine/base/Base64.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/JsonFile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 /// A record that cannot be decoded; the message names the field and what is wrong with it.
 struct SaveRecordError : std::runtime_error {

@@ -1,6 +1,6 @@
 #pragma once
 // A scene component with no state that saves the progress when the application quits.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class SaveProgress : public eng::Component {
 protected:

@@ -1,13 +1,13 @@
 #include "persistence/StartScreen.h"
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "engine/Tween.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // taps once it has finished.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "persistence/InitScript.h"
 
 namespace eng {

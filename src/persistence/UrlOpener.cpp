@@ -7,7 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 extern char** environ;
 

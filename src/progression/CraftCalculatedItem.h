@@ -1,6 +1,6 @@
 #pragma once
 // The costs of a craft, computed fresh each time they are shown or paid.
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 struct CraftCalculatedItem {
     int minLvl = 1;

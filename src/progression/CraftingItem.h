@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/DateTime.h"
-#include "engine/Json.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Json.h"
 
 class CraftingItem {
 public:

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "data/CharacterDataScriptAble.h"
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 class HeroItem {
 public:

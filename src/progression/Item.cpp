@@ -31,5 +31,5 @@ void to_json(eng::Json& j, const Item& item) {
                   {"penetration", item.penetration},
                   {"isNew", item.isNew},
                   {"stack", item.stack},
-                  {"equippedSlot", item.IsEquipped() ? eng::Json(item.equippedSlot) : eng::Json(nullptr)}};
+                  {"equippedSlot", item.equippedSlot}};
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/InvItemDataScriptAble.h"
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 class Item {
 public:
@@ -40,5 +40,6 @@ public:
 
 using ItemPtr = std::shared_ptr<Item>;
 
-/// Field names of the game's item; itemDbRef as the template object, equippedSlot null when empty.
+/// Field names of the game's item; itemDbRef as the template object, equippedSlot "" when not equipped
+/// (as the save record stores it).
 void to_json(eng::Json& j, const Item& item);

@@ -1,6 +1,6 @@
 #pragma once
 // The range of item levels that follows from campaign progress.
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 struct ItemLvlRange {
     int min = 1;

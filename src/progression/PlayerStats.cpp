@@ -2,7 +2,7 @@
 #include "progression/PlayerStats.h"
 
 #include "data/ItemDatabase.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace {
 // Calendar years, as a date picker counts them: 29 February becomes 28 February in a common year.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/Config.h"
-#include "engine/DateTime.h"
-#include "engine/Event.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Event.h"
 #include "progression/ConcealedInt.h"
 #include "progression/CraftCalculatedItem.h"
 #include "progression/CraftingItem.h"
@@ -24,7 +24,8 @@ public:
     static inline eng::DateTime premiumEndTime = eng::DateTime::MinValue();
     /// Furthest campaign progress, chapter * 100 + level (0 for a new player).
     static inline int maxChapter = 0;
-    /// Extra crafting slots unlocked and not used yet (never below 0; not saved).
+    /// Extra crafting slots unlocked and not used yet (never below 0). Not in the save record: kept in the
+    /// tamper-evident preference "freeCraftTry" and read back at start-up.
     static inline int freeCraftTry = 0;
     /// Heal kits owned; set through SetHealKitsCount to raise HealKitCountChanged.
     static inline int healKitsCount = 0;
@@ -33,7 +34,8 @@ public:
     static inline bool isTutorialFinished = false;
     static inline int interstitialWatched = 0;
     static inline int rewardedWatched = 0;
-    /// Highest adventures difficulty completed this launch (not saved).
+    /// Highest adventures difficulty completed. Not in the save record (its format is fixed): kept in the
+    /// tamper-evident preference "maxAdventuresCompleted" and read back at start-up.
     static inline int maxAdventuresCompleted = 1;
 
     // ---- computed battle stats (CalculateStats) ----
@@ -65,7 +67,8 @@ public:
     static inline eng::Event<> PremiumActivated;
     static inline eng::Event<> HealKitCountChanged;
 
-    /// Writes a tamper-evident local preference ("freeCraftTry"); installed by persistence at start-up.
+    /// Writes a tamper-evident local preference ("freeCraftTry", "maxAdventuresCompleted"); installed by
+    /// persistence at start-up.
     static inline std::function<void(const std::string& key, int value)> writeSafePref;
 
     static std::vector<ItemPtr>& Inventory() { return inventory; }
@@ -136,7 +139,8 @@ public:
     static int GetMidItemLvl();
 
     // ---- disassembly ----
-    /// The part stack that received the parts, or null when the item cannot be disassembled.
+    /// The part stack that received the parts, or null when the item cannot be disassembled. A worn item
+    /// is taken off and the stats recomputed before EquipmentChanged is raised.
     static ItemPtr Disassemble(const ItemPtr& item);
     static ItemPtr GenerateDisassembledPart(const Item& item);
     /// Removes the item from the inventory and raises EquipmentChanged.
@@ -154,6 +158,8 @@ public:
     static void DecreaseResourceCount(const std::string& grade, int value);
     static int GetAvailableStartCraftingSlots();
     static void SetFreeCraftTry(int num);
+    /// Stores the value and writes it to the preference "maxAdventuresCompleted".
+    static void SetMaxAdventuresCompleted(int value);
     /// The craft of `slotId`, or null.
     static CraftingItemPtr GetCraftBySlot(int slotId);
     /// The new craft, or null when it cannot start (slot taken, grade not craftable, too few parts or gold,

@@ -6,9 +6,9 @@
 
 #include "data/Fibo.h"
 #include "data/ItemDatabase.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/base/Random.h"
 #include "progression/NotificationService.h"
 #include "progression/PlayerStats.h"
 
@@ -109,6 +109,11 @@ int PlayerStats::GetAvailableStartCraftingSlots() {
 void PlayerStats::SetFreeCraftTry(int num) {
     freeCraftTry = std::max(num, 0);
     if (writeSafePref) writeSafePref("freeCraftTry", freeCraftTry);
+}
+
+void PlayerStats::SetMaxAdventuresCompleted(int value) {
+    maxAdventuresCompleted = value;
+    if (writeSafePref) writeSafePref("maxAdventuresCompleted", value);
 }
 
 CraftingItemPtr PlayerStats::GetCraftBySlot(int slotId) {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/ItemDatabase.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "progression/PlayerStats.h"
 
 namespace {

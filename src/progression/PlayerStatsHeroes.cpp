@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "data/ItemDatabase.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "progression/PlayerStats.h"
 
 void PlayerStats::InitHeroesList(int choosedId, const std::vector<int>& purchasedIds) {

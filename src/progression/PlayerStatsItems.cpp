@@ -6,8 +6,8 @@
 #include "data/Fibo.h"
 #include "data/ItemDatabase.h"
 #include "data/Rounding.h"
-#include "engine/Math.h"
-#include "engine/Random.h"
+#include "engine/base/Math.h"
+#include "engine/base/Random.h"
 #include "progression/PlayerStats.h"
 
 namespace {
@@ -180,7 +180,14 @@ ItemPtr PlayerStats::GenerateDisassembledPart(const Item& item) {
 ItemPtr PlayerStats::Disassemble(const ItemPtr& item) {
     if (!item || !item->CanBeDisassembled()) return nullptr;
     ItemPtr stack = GenerateDisassembledPart(*item);
+    // A worn item comes off as it goes, so the stats no longer count it.
+    const bool worn =
+        item->IsEquipped() && std::find(inventory.begin(), inventory.end(), item) != inventory.end();
     std::erase(inventory, item);
+    if (worn) {
+        item->UnEquip();
+        CalculateStats();
+    }
     Destroy(item);
     EquipmentChanged.Raise();
     return stack;

@@ -1,6 +1,6 @@
 #include "progression/ProgressionConsole.h"
 
-#include "engine/Console.h"
+#include "engine/console/Console.h"
 #include "progression/PlayerStats.h"
 
 namespace {
@@ -108,6 +108,7 @@ void RegisterOperations(eng::Console::Class& k) {
         .Op("DecreaseResourceCount", &P::DecreaseResourceCount)
         .Op("GetAvailableStartCraftingSlots", &P::GetAvailableStartCraftingSlots)
         .Op("SetFreeCraftTry", &P::SetFreeCraftTry)
+        .Op("SetMaxAdventuresCompleted", &P::SetMaxAdventuresCompleted)
         .Op("GetCraftBySlot", &P::GetCraftBySlot)
         .Op("StartCraft", &P::StartCraft)
         .Op("SpeedUpCraft", &P::SpeedUpCraft)

@@ -1,7 +1,7 @@
 #include "progression/SkillItem.h"
 
 #include "data/Fibo.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 std::array<float, 2> SkillItem::GetCurrentStatValue() const {
     return Fibo::GetSkillPlateAddonalValue(currentLevel, dbLink ? dbLink->skillCoeff : 0.f);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "data/SkillPlateItemScriptAble.h"
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 class SkillItem {
 public:

@@ -1,14 +1,18 @@
 #include "render/ComponentKinds.h"
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
-#include "engine/FloatingJoystick.h"
-#include "engine/Image.h"
-#include "engine/RectMask.h"
-#include "engine/RectTransform.h"
-#include "engine/Selectable.h"
-#include "engine/Text.h"
+#include "engine/input/FloatingJoystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/LineRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Visual.h"
+#include "engine/visual/WorldLabel.h"
 
 unsigned KindsOf(const eng::Component& c) {
     // Drawing runs on the main thread only.
@@ -26,6 +30,10 @@ unsigned KindsOf(const eng::Component& c) {
         if (dynamic_cast<const eng::Button*>(&c)) k |= kKindButton;
         if (dynamic_cast<const eng::FloatingJoystick*>(&c)) k |= kKindJoystick;
         if (dynamic_cast<const eng::Canvas*>(&c)) k |= kKindCanvas;
+        if (dynamic_cast<const eng::Visual*>(&c)) k |= kKindVisual;
+        if (dynamic_cast<const eng::ParticleSystem*>(&c)) k |= kKindParticles;
+        if (dynamic_cast<const eng::LineRenderer*>(&c)) k |= kKindLine;
+        if (dynamic_cast<const eng::WorldLabel*>(&c)) k |= kKindLabel;
         it->second = k;
     }
     return it->second;

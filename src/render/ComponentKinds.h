@@ -4,7 +4,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 enum ComponentKind : unsigned {
     kKindImage = 1u << 0,
@@ -16,6 +16,10 @@ enum ComponentKind : unsigned {
     kKindButton = 1u << 6,
     kKindJoystick = 1u << 7,
     kKindCanvas = 1u << 8,
+    kKindVisual = 1u << 9,
+    kKindParticles = 1u << 10,
+    kKindLine = 1u << 11,
+    kKindLabel = 1u << 12,
 };
 
 /// The kinds a component is (a mask of ComponentKind).

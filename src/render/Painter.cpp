@@ -135,8 +135,14 @@ void Painter::EndBatch() {
         const auto* pixels =
             tex_ && tex_ != glow_ ? static_cast<const SDL_Surface*>(SDL_GetTextureUserData(tex_)) : nullptr;
         if (!tex_ || tex_ == glow_ || bands_[0].TakesTexturesOf(pixels)) {
-            queued_.push_back({!tex_ ? Queued::Kind::Shapes : !pixels ? Queued::Kind::Glows : Queued::Kind::Texels,
-                               pixels, batchStart_, idx_.size() - batchStart_, {}, false});
+            queued_.push_back({!tex_     ? Queued::Kind::Shapes
+                               : !pixels ? Queued::Kind::Glows
+                                         : Queued::Kind::Texels,
+                               pixels,
+                               batchStart_,
+                               idx_.size() - batchStart_,
+                               {},
+                               false});
             batchStart_ = idx_.size();
             return;
         }
@@ -161,11 +167,21 @@ void Painter::FillQueued() {
                 const int n = static_cast<int>(q.count);
                 const int* idx = idx_.data() + q.first;
                 switch (q.kind) {
-                    case Queued::Kind::Clip: r.SetClip(q.clipOn ? &q.clip : nullptr); break;
-                    case Queued::Kind::Shapes: r.Triangles(v_.data(), idx, n); break;
-                    case Queued::Kind::Glows: r.Glows(v_.data(), idx, n); break;
-                    case Queued::Kind::Texels: r.Textured(v_.data(), idx, n, q.pixels); break;
-                    case Queued::Kind::Spots: r.Ellipses(spots_.data() + q.first, n); break;
+                    case Queued::Kind::Clip:
+                        r.SetClip(q.clipOn ? &q.clip : nullptr);
+                        break;
+                    case Queued::Kind::Shapes:
+                        r.Triangles(v_.data(), idx, n);
+                        break;
+                    case Queued::Kind::Glows:
+                        r.Glows(v_.data(), idx, n);
+                        break;
+                    case Queued::Kind::Texels:
+                        r.Textured(v_.data(), idx, n, q.pixels);
+                        break;
+                    case Queued::Kind::Spots:
+                        r.Ellipses(spots_.data() + q.first, n);
+                        break;
                 }
             }
         };
@@ -202,12 +218,37 @@ void Painter::SetClip(const SDL_Rect* r) {
     }
 }
 
+void Painter::SetRasterBands(int bands) {
+    Flush();
+    // The rasters deal rows out in a power of two of shares.
+    rasterBands_ = 0;
+    if (bands > 0)
+        for (rasterBands_ = 1; rasterBands_ * 2 <= bands;) rasterBands_ *= 2;
+    crew_.reset();
+    if (SDL_Surface* s = target_) SetSoftwareTarget(s);
+}
+
+bool Painter::RecordPlain(PaintBatch::Plain kind, SDL_FRect box, SDL_Color c, SDL_FRect source,
+                          SDL_Texture* t) {
+    if (!plain_) return false;
+    EndBatch();
+    PaintBatch b;
+    b.plain = kind;
+    b.box = box;
+    b.color = c;
+    b.source = source;
+    b.texture = t;
+    record_->push_back(std::move(b));
+    return true;
+}
+
 void Painter::SetSoftwareTarget(SDL_Surface* s) {
     Flush();
     target_ = nullptr;
     if (!s) return;
     // Attached afresh each time: a window's surface can be remade at the same address with a new size.
-    if (!crew_) crew_ = std::make_unique<RasterCrew>(RasterCrew::DefaultBands());
+    if (!crew_)
+        crew_ = std::make_unique<RasterCrew>(rasterBands_ > 0 ? rasterBands_ : RasterCrew::DefaultBands());
     const int n = crew_->bands();
     bands_.resize(static_cast<size_t>(n));
     for (int b = 0; b < n; ++b) {
@@ -296,6 +337,7 @@ void Painter::QuadColors(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color ca, SDL_Color
 
 void Painter::Rect(float x, float y, float w, float h, SDL_Color c) {
     if (w <= 0 || h <= 0) return;
+    if (c.a != 0 && RecordPlain(PaintBatch::Plain::Rect, {x, y, w, h}, c)) return;
     Quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, c);
 }
 
@@ -350,6 +392,7 @@ void Painter::RoundRectOutline(float x, float y, float w, float h, float radius,
 
 void Painter::Ellipse(Vec2 c, float rx, float ry, SDL_Color col, int segments) {
     if (rx <= 0 || ry <= 0 || col.a == 0) return;
+    if (RecordPlain(PaintBatch::Plain::Ellipse, {c.x, c.y, rx, ry}, col)) return;
     if (target_ && !record_) {
         // Filled here from its equation: no outline to build now or to walk per row later.
         EndBatch();
@@ -370,6 +413,7 @@ void Painter::Ellipse(Vec2 c, float rx, float ry, SDL_Color col, int segments) {
 
 void Painter::Glow(Vec2 c, float rx, float ry, SDL_Color inner) {
     if (rx <= 0 || ry <= 0 || inner.a == 0 || !glow_) return;
+    if (RecordPlain(PaintBatch::Plain::Glow, {c.x, c.y, rx, ry}, inner)) return;
     const Vec2 corners[4] = {
         {c.x - rx, c.y - ry}, {c.x + rx, c.y - ry}, {c.x + rx, c.y + ry}, {c.x - rx, c.y + ry}};
     static const Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -405,6 +449,15 @@ void Painter::Line(Vec2 a, Vec2 b, float width, SDL_Color c) {
 
 void Painter::Image(SDL_Texture* t, const Vec2 corners[4], const Vec2 uv[4], SDL_Color tint) {
     if (!t || tint.a == 0) return;
+    // Upright, with the texture the same way up: what SDL_RenderCopy draws.
+    if (plain_ && t != glow_ && corners[0].y == corners[1].y && corners[1].x == corners[2].x &&
+        corners[2].y == corners[3].y && corners[3].x == corners[0].x && corners[0].x < corners[1].x &&
+        corners[0].y < corners[3].y && uv[0].y == uv[1].y && uv[1].x == uv[2].x && uv[2].y == uv[3].y &&
+        uv[3].x == uv[0].x && uv[0].x < uv[1].x && uv[0].y < uv[3].y &&
+        RecordPlain(PaintBatch::Plain::Image,
+                    {corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y},
+                    tint, {uv[0].x, uv[0].y, uv[1].x - uv[0].x, uv[3].y - uv[0].y}, t))
+        return;
     Use(t);
     int i = Add(corners[0], tint, uv[0]);
     Add(corners[1], tint, uv[1]);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 #include "render/RasterCrew.h"
 #include "render/SoftRaster.h"
@@ -40,6 +40,12 @@ struct PaintBatch {
     bool setsClip = false;
     bool clipOn = false;
     SDL_Rect clip{};
+    /// Recorded as plain shapes: one that SDL draws with a call of its own instead of geometry. A rectangle
+    /// (`box`), an ellipse or a glow (centre x, y and radii w, h of `box`), or an upright image (`box` on
+    /// screen, `source` in texture coordinates from 0 to 1, tinted by `color`).
+    enum class Plain : Uint8 { None, Rect, Ellipse, Glow, Image } plain = Plain::None;
+    SDL_FRect box{}, source{};
+    SDL_Color color{};
 };
 
 class Painter {
@@ -90,8 +96,15 @@ public:
 
     /// Geometry calls sent so far (for the benchmarks).
     long long drawCalls() const { return calls_; }
-    /// Copies every call from now on into `out` (null stops).
-    void Record(std::vector<PaintBatch>* out) { record_ = out; }
+    /// Copies every call from now on into `out` (null stops). With `plainShapes`, rectangles, ellipses,
+    /// glows and upright images go there as plain shapes instead, and are not drawn.
+    void Record(std::vector<PaintBatch>* out, bool plainShapes = false) {
+        record_ = out;
+        plain_ = out && plainShapes;
+    }
+    /// Fills with this many threads from now on (each a share of the rows), rounded down to a power of two; 0
+    /// takes what suits the machine.
+    void SetRasterBands(int bands);
     /// Sends recorded calls straight to SDL.
     static void Replay(SDL_Renderer* r, const std::vector<PaintBatch>& batches);
     /// Segments of a circle of radius r pixels: enough to look round, few for small ones.
@@ -132,5 +145,11 @@ private:
     std::vector<SDL_Vertex> v_;
     std::vector<int> idx_;
     long long calls_ = 0;
+    /// Records a plain shape when recording them; false when it is to be drawn.
+    bool RecordPlain(PaintBatch::Plain kind, SDL_FRect box, SDL_Color c, SDL_FRect source = {},
+                     SDL_Texture* t = nullptr);
+
     std::vector<PaintBatch>* record_ = nullptr;
+    bool plain_ = false;
+    int rasterBands_ = 0;
 };

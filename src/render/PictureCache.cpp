@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/base/Paths.h"
 
 namespace fs = std::filesystem;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
 
 Projector::Projector(eng::Vec3 position, eng::Quat rotation, float fovDeg, int w, int h, float nearClip)
     : position_(position),

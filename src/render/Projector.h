@@ -1,7 +1,7 @@
 #pragma once
 // The perspective of a camera: world points to window pixels. The camera looks along its forward axis
 // (+z) with +y up and +x right, as the engine's transforms have it; fieldOfView is the vertical angle.
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace eng {
 class Camera;

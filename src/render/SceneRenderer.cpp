@@ -1,11 +1,10 @@
 #include "render/SceneRenderer.h"
 
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "engine/UiSystem.h"
-#include "render/Overlay.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 

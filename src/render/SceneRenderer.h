@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 #include "render/Painter.h"
 #include "render/PictureCache.h"

@@ -6,12 +6,13 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/App.h"
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "engine/UiSystem.h"
+#include "engine/base/ExitCode.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "render/SceneRenderer.h"
 
 namespace {
@@ -61,8 +62,7 @@ SDL_Surface* RenderOffscreen(eng::Scene& scene, int width, int height) {
     return surface;
 }
 
-int RunScreenshot(App& app, const ScreenshotOptions& o) {
-    eng::Engine& e = app.engine();
+int RunScreenshot(eng::Engine& e, eng::Console& console, const ScreenshotOptions& o) {
     if (o.out.empty()) {
         std::fprintf(stderr, "drovask screenshot: --out FILE.png is required\n");
         return kExitUsage;
@@ -79,14 +79,14 @@ int RunScreenshot(App& app, const ScreenshotOptions& o) {
         e.LoadSceneNow(o.scene);
     }
     if (o.bot && IsLevelName(e.activeSceneName())) {
-        if (auto r = app.console().Execute("bot on"); r && r->rfind("error: ", 0) == 0)
+        if (auto r = console.Execute("bot on"); r && r->rfind("error: ", 0) == 0)
             std::fprintf(stderr,
                          "drovask screenshot: the bot is not available (%s); the level runs without it\n",
                          r->c_str());
     }
     e.Run(o.seconds);
     for (const auto& line : o.console) {
-        std::string r = app.console().Execute(line).value_or("");
+        std::string r = console.Execute(line).value_or("");
         if (r.rfind("error: ", 0) == 0) {
             std::fprintf(stderr, "drovask screenshot: --console %s: %s\n", line.c_str(), r.c_str());
             return kExitFailure;

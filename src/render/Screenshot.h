@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-class App;
 struct SDL_Surface;
 
 struct ScreenshotOptions {
@@ -28,11 +27,14 @@ struct ScreenshotOptions {
 bool ParseSize(const std::string& s, int& w, int& h);
 
 namespace eng {
+class Console;
+class Engine;
 class Scene;
-}
+}  // namespace eng
 
 /// Draws a scene off-screen with the software renderer into a new ARGB surface (the caller frees it).
 SDL_Surface* RenderOffscreen(eng::Scene& scene, int width, int height);
 
-/// The screenshot command; returns the exit code (errors go to standard error).
-int RunScreenshot(App& app, const ScreenshotOptions& o);
+/// The screenshot command on a started game; the console runs the --console lines and turns the bot on.
+/// Returns the exit code (errors go to standard error).
+int RunScreenshot(eng::Engine& e, eng::Console& console, const ScreenshotOptions& o);

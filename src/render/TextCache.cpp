@@ -3,12 +3,13 @@
 #include "render/Painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/base/Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -202,4 +203,15 @@ void TextCache::EndFrame() {
             ++it;
         }
     }
+}
+
+void DrawLabel(Painter& p, TextCache& t, const std::string& text, eng::Vec2 at, int px, SDL_Color c,
+               bool bold, eng::Vec2 anchor) {
+    const TextImage* img = t.Get(text, px, bold, 0, TextCache::Align::Left);
+    if (!img) return;
+    float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
+    float x = std::round(at.x - w * anchor.x), y = std::round(at.y - h * anchor.y);
+    const eng::Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    static const eng::Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    p.Image(img->texture, corners, kUv, c);
 }

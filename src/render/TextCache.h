@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Math.h"
+
 /// The font files the game draws with, found on the system.
 struct FontFiles {
     std::string regular;
@@ -67,3 +69,10 @@ private:
     long long rasterised_ = 0;
     bool ownsTtf_ = false;
 };
+
+class Painter;
+
+/// A line of text placed by an anchor point: (0, 0) puts its upper-left corner at `at`, (0.5, 0.5) its
+/// centre.
+void DrawLabel(Painter& p, TextCache& t, const std::string& text, eng::Vec2 at, int px, SDL_Color c,
+               bool bold = false, eng::Vec2 anchor = {0, 0});

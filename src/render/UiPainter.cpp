@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
-#include "engine/FloatingJoystick.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectMask.h"
-#include "engine/Selectable.h"
-#include "engine/Text.h"
-#include "engine/UiSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/FloatingJoystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/visual/WorldLabel.h"
 #include "render/ComponentKinds.h"
 
 using eng::Rect;
@@ -148,6 +149,27 @@ void UiPainter::DrawWorld(eng::Canvas& c, const Projector& cam) {
     DrawNode(c.gameObject(), ctx);
 }
 
+void UiPainter::DrawLabel(const eng::WorldLabel& l, const Projector& cam) {
+    if (l.text.empty()) return;
+    Context ctx;
+    ctx.cam = &cam;
+    ctx.windowHeight = cam.height();
+    ctx.textScale = 0;
+    // The rectangle a world-space text widget of the same size would have, centred on the object.
+    const float w = std::max(l.wrapWidth, l.fontSize), h = l.fontSize * 2;
+    Frame f;
+    f.r = {-w / 2, -h / 2, w, h};
+    const eng::Transform& t = l.transform();
+    const eng::Vec3 corners[4] = {
+        t.TransformPoint({f.r.x, f.r.y, 0}), t.TransformPoint({f.r.x + w, f.r.y, 0}),
+        t.TransformPoint({f.r.x, f.r.y + h, 0}), t.TransformPoint({f.r.x + w, f.r.y + h, 0})};
+    Vec2* out[4] = {&f.ll, &f.lr, &f.ul, &f.ur};
+    for (int i = 0; i < 4; ++i)
+        if (!cam.ToWindow(corners[i], *out[i])) return;
+    DrawText({l.text, l.fontSize, eng::TextAnchor::MiddleCenter, l.bold, false, 0, l.color}, f, ctx, 1);
+    ++drawn_;
+}
+
 void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
     if (go.destroyed() || !go.activeSelf()) return;
     const Context outer = ctx;
@@ -189,7 +211,9 @@ void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
                     DrawImage(*img, f, col);
                     ++drawn_;
                 } else if (k & kKindText) {
-                    DrawText(*static_cast<const eng::Text*>(comp.get()), f, ctx, ctx.alpha);
+                    const auto& t = *static_cast<const eng::Text*>(comp.get());
+                    DrawText({t.text, t.fontSize, t.alignment, t.bold, t.autoSize, t.minFontSize, t.color}, f,
+                             ctx, ctx.alpha);
                     ++drawn_;
                 }
             }
@@ -364,7 +388,7 @@ void UiPainter::DrawShape(const std::string& shape, const eng::Image& img, const
     MappedPolygon(f, RoundRectPoints(r, radius, seg), c);
 }
 
-void UiPainter::DrawText(const eng::Text& t, const Frame& f, const Context& ctx, float alpha) {
+void UiPainter::DrawText(const TextSpec& t, const Frame& f, const Context& ctx, float alpha) {
     if (t.text.empty()) return;
     float a = t.color.a * alpha;
     if (a <= 0.002f) return;

@@ -5,8 +5,9 @@
 // canvas-group alphas multiply down the tree, masks clip, and buttons show when they are held or disabled.
 #include <SDL.h>
 
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
+#include "engine/base/Math.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "render/Painter.h"
 #include "render/PictureCache.h"
 #include "render/Projector.h"
@@ -16,8 +17,8 @@ namespace eng {
 class Canvas;
 class GameObject;
 class Image;
-class Text;
 class UiSystem;
+class WorldLabel;
 }  // namespace eng
 
 class UiPainter {
@@ -28,6 +29,8 @@ public:
     void DrawScreen(const eng::UiSystem& ui, int windowHeight);
     /// One world-space canvas seen through the camera.
     void DrawWorld(eng::Canvas& c, const Projector& cam);
+    /// A world label seen through the camera, in its object's plane.
+    void DrawLabel(const eng::WorldLabel& l, const Projector& cam);
 
     /// A widget's bounds in window pixels (origin top-left) under a screen canvas.
     static SDL_FRect WindowRect(const eng::RectTransform& rt, int windowHeight);
@@ -56,7 +59,17 @@ private:
     bool MakeFrame(const eng::RectTransform& rt, const Context& ctx, eng::Rect r, Frame& f) const;
     void DrawImage(const eng::Image& img, const Frame& f, SDL_Color c);
     void DrawShape(const std::string& shape, const eng::Image& img, const Frame& f, SDL_Color c);
-    void DrawText(const eng::Text& t, const Frame& f, const Context& ctx, float alpha);
+    /// What DrawText needs of a text widget or a world label.
+    struct TextSpec {
+        const std::string& text;
+        float fontSize;
+        eng::TextAnchor alignment;
+        bool bold;
+        bool autoSize;
+        float minFontSize;
+        eng::Color color;
+    };
+    void DrawText(const TextSpec& t, const Frame& f, const Context& ctx, float alpha);
     void MappedPolygon(const Frame& f, const std::vector<eng::Vec2>& local, SDL_Color c);
 
     Painter& p_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 int AdCard::secondsLeft() const {
     float left = duration - elapsed;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Event.h"
+#include "engine/base/Event.h"
 
 class AdsProvider;
 
@@ -78,6 +78,7 @@ public:
 private:
     friend class AdsProvider;
     void ClearHandlers();
+    /// The provider that made the ad (owned by Services); it sets this to null when it goes first.
     AdsProvider* provider_;
     AdFormat format_;
     std::string unitId_;

@@ -1,6 +1,6 @@
 #include "services/AdsStatic.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "services/GameAdsManager.h"
 
 void AdsStatic::InitAdMediation(bool hasConsent) {

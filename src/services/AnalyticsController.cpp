@@ -1,9 +1,9 @@
 #include "services/AnalyticsController.h"
 
 #include "data/Config.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "services/RemoteConfigKeys.h"
 #include "services/Services.h"
 #include "services/SingletonComponent.h"

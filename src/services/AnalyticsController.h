@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/base/Event.h"
+#include "engine/core/Component.h"
 #include "services/AnalyticsSink.h"
 #include "services/MainThreadQueue.h"
 #include "services/RemoteConfig.h"
@@ -26,7 +26,7 @@ public:
     static constexpr const char* kEventLevelEnd = "level_end";
     static constexpr const char* kParameterLevelName = "level_name";
 
-    /// The analytics service, kept once its dependencies are available.
+    /// The analytics service, kept once its dependencies are available; owned by Services.
     AnalyticsSink* app = nullptr;
     /// The service is ready; every analytics event is logged only while this is true.
     bool analyticsLoaded = false;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "services/AnalyticsController.h"
 #include "services/AppEventsManager.h"
 #include "services/SocialSdk.h"

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "engine/DateTime.h"
-#include "engine/Log.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
 
 eng::Json AnalyticsRecord::ToJson() const {
     eng::Json p = eng::Json::object();

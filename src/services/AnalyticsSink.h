@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/base/Event.h"
+#include "engine/base/Json.h"
 
 using AnalyticsValue = std::variant<std::string, std::int64_t, double>;
 

@@ -1,8 +1,8 @@
 #include "services/AppEventsManager.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "services/Services.h"
 #include "services/SingletonComponent.h"
 #include "services/SocialSdk.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/base/Event.h"
+#include "engine/core/Component.h"
 #include "services/AdsProvider.h"
 
 class GameAdsManager : public eng::Component {

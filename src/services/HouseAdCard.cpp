@@ -1,11 +1,11 @@
 #include "services/HouseAdCard.h"
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "services/AdsProvider.h"
 #include "services/Services.h"
 

@@ -8,8 +8,8 @@
 // ".../Panel/TestLabel", ".../Panel/CloseButton".
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class GameObject;

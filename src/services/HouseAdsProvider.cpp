@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "engine/Json.h"
-#include "engine/JsonFile.h"
-#include "engine/Log.h"
+#include "engine/base/Json.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/Log.h"
 
 HouseAdsProvider::HouseAdsProvider(const ServicesSettings& s, std::vector<HousePromo> promos, unsigned seed)
     : AdsProvider(Timings{s.rewardedCountdown, s.interstitialCloseAfter}),

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/Log.h"
-#include "engine/Paths.h"
+#include "engine/base/Log.h"
+#include "engine/base/Paths.h"
 
 LibnotifyPresenter::LibnotifyPresenter(std::string appName) : appName_(std::move(appName)) {
     worker_ = std::thread([this] { Loop(); });

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/Json.h"
-#include "engine/JsonFile.h"
-#include "engine/Log.h"
-#include "engine/Storage.h"
+#include "engine/base/Json.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/Log.h"
+#include "engine/storage/Storage.h"
 
 namespace {
 // One preference holds the whole schedule, so every change is a single durable write.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/DateTime.h"
-#include "engine/Event.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Event.h"
 #include "services/NotificationPresenter.h"
 
 namespace eng {
@@ -78,5 +78,6 @@ private:
 
     std::unique_ptr<NotificationPresenter> desktop_;
     std::unique_ptr<State> state_;
+    /// The store the state was read from (owned by the App); compared to notice a new store.
     eng::Storage* loadedFrom_ = nullptr;
 };

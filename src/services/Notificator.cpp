@@ -1,9 +1,9 @@
 #include "services/Notificator.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Storage.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/storage/Storage.h"
 #include "services/LocalNotifications.h"
 #include "services/Services.h"
 #include "services/SingletonComponent.h"

@@ -5,8 +5,8 @@
 // reported as progress not saved (eng::Storage::WriteFailed); the game goes on without that notification.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/DateTime.h"
+#include "engine/base/DateTime.h"
+#include "engine/core/Component.h"
 #include "progression/NotificationService.h"
 
 namespace eng {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <limits>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 std::optional<std::int64_t> ParseWholeNumber(const std::string& text, std::int64_t lo, std::int64_t hi) {
     size_t b = 0, e = text.size();

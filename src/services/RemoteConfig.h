@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/DateTime.h"
+#include "engine/base/DateTime.h"
 #include "services/RemoteConfigSource.h"
 
 enum class LastFetchStatus { Success, Failure, Pending };

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "data/Config.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "services/RemoteConfig.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "engine/Json.h"
-#include "engine/JsonFile.h"
+#include "engine/base/Json.h"
+#include "engine/base/JsonFile.h"
 
 RemoteDocument RemoteDocument::Parse(const std::string& text) {
     RemoteDocument d;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Storage.h"
-#include "engine/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Storage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Event.h"
-#include "engine/Object.h"
+#include "engine/base/Event.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class GameObject;

@@ -1,6 +1,6 @@
 #include "services/ServiceObjects.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "services/AnalyticsController.h"
 #include "services/AppEventsManager.h"
 #include "services/GameAdsManager.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/Paths.h"
-#include "engine/Random.h"
+#include "engine/base/Paths.h"
+#include "engine/base/Random.h"
 #include "services/AdsProvider.h"
 #include "services/AnalyticsSink.h"
 #include "services/HouseAdsProvider.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Console.h"
-#include "engine/DateTime.h"
+#include "engine/base/DateTime.h"
+#include "engine/console/Console.h"
 #include "services/AdsProvider.h"
 #include "services/AdsStatic.h"
 #include "services/AnalyticsController.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The services' components are singletons kept across scene loads: the first one becomes Instance, a
 // later one while that lives destroys its own object.
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 /// Makes `self` the live instance; false, and its object destroyed, when another instance is alive.
 template <class T>

@@ -4,21 +4,21 @@
 #include <memory>
 #include <set>
 
-#include "engine/Button.h"
-#include "engine/GridLayoutGroup.h"
-#include "engine/Image.h"
-#include "engine/JsonFile.h"
-#include "engine/Paths.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
 const std::set<std::string>& AllowedKeys(const std::string& type) {
     static const std::map<std::string, std::set<std::string>> keys = [] {
-        const std::set<std::string> common{"name",    "type",  "anchor", "pivot",    "pos",  "size",
-                                           "stretch", "inset", "active", "children", "about"};
+        const std::set<std::string> common{"name", "type",    "anchor", "anchors", "pivot",    "pos",
+                                           "size", "stretch", "inset",  "active",  "children", "about"};
         auto with = [&](std::initializer_list<const char*> extra) {
             std::set<std::string> s = common;
             for (const char* k : extra) s.insert(k);
@@ -27,7 +27,7 @@ const std::set<std::string>& AllowedKeys(const std::string& type) {
         return std::map<std::string, std::set<std::string>>{
             {"group", common},
             {"panel", with({"color", "edge", "raycast"})},
-            {"image", with({"sprite", "color", "raycast", "fill", "preserveAspect"})},
+            {"image", with({"sprite", "color", "raycast", "fill", "preserveAspect", "button"})},
             {"text", with({"text", "font", "bold", "color", "align", "autoSize"})},
             {"button", with({"style", "text", "font", "icon"})},
             {"grid", with({"cell", "spacing", "columns"})},
@@ -169,6 +169,11 @@ void BuildImage(eng::GameObject& go, const eng::Json& node, const std::string& w
     img.color = node.contains("color") ? style.ColorOf(node["color"], where + ".color") : eng::Color::White();
     img.raycastTarget = Value<bool>(node, "raycast", false, where);
     img.preserveAspect = Value<bool>(node, "preserveAspect", false, where);
+    // A picture that is itself the button (a tab, a tile, an arrow, a full-screen catcher).
+    if (Value<bool>(node, "button", false, where)) {
+        img.raycastTarget = true;
+        go.AddComponent<eng::Button>();
+    }
     if (node.contains("fill")) {
         const eng::Json& f = node["fill"];
         const std::string fw = where + ".fill";
@@ -250,6 +255,18 @@ void UiLayout::Build(eng::GameObject& go, const eng::Json& node, const std::stri
     if (Value<bool>(node, "stretch", false, at)) {
         const float inset = Value<float>(node, "inset", 0, at);
         Fill(rt, {inset, inset}, {-inset, -inset});
+    } else if (node.contains("anchors")) {
+        // A band along a side: [xMin, yMin, xMax, yMax]; size is what the rectangle adds to the anchors.
+        const eng::Json& a = node["anchors"];
+        if (!a.is_array() || a.size() != 4)
+            throw LayoutError(at + ".anchors: expected [xMin, yMin, xMax, yMax]");
+        for (const eng::Json& x : a)
+            if (!x.is_number()) throw LayoutError(at + ".anchors: expected [xMin, yMin, xMax, yMax]");
+        rt.anchorMin = {a[0].get<float>(), a[1].get<float>()};
+        rt.anchorMax = {a[2].get<float>(), a[3].get<float>()};
+        rt.pivot = Vec(node.value("pivot", eng::Json()), at + ".pivot", {0.5f, 0.5f});
+        rt.sizeDelta = Vec(node.value("size", eng::Json()), at + ".size", {0, 0});
+        rt.setAnchoredPosition(Vec(node.value("pos", eng::Json()), at + ".pos", {0, 0}));
     } else {
         const eng::Vec2 anchor = Vec(node.value("anchor", eng::Json()), at + ".anchor", {0.5f, 0.5f});
         const eng::Vec2 pivot = Vec(node.value("pivot", eng::Json()), at + ".pivot", {0.5f, 0.5f});

@@ -6,8 +6,10 @@
 // LayoutError naming the file and the widget.
 //
 // Node fields: "name" (required, unique in the file), "type" (group, panel, image, text, button, grid),
-// "anchor" [x, y] or "stretch" true (with "inset"), "pivot", "pos", "size", "active", "children";
-// images: "sprite", "color", "raycast", "fill" {"method", "amount", "origin", "clockwise"};
+// "anchor" [x, y], "anchors" [xMin, yMin, xMax, yMax] (a band: size adds to the anchors' extent) or
+// "stretch" true (with "inset"), "pivot", "pos", "size", "active", "children";
+// images: "sprite", "color", "raycast", "fill" {"method", "amount", "origin", "clockwise"}, "button" (the
+// picture itself takes taps as a button);
 // texts: "text", "font", "bold", "color", "align" (left, center, right); buttons: "style", "text", "font",
 // "icon"; panels: "color", "edge"; grids: "cell", "spacing", "columns". The root may carry "settings",
 // values the code reads (prices, amounts) rather than widgets.
@@ -15,8 +17,8 @@
 #include <map>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Json.h"
+#include "engine/base/Json.h"
+#include "engine/core/GameObject.h"
 #include "ui/UiStyle.h"
 
 namespace eng {
@@ -71,9 +73,11 @@ public:
 private:
     std::string Source() const { return source_; }
     void Build(eng::GameObject& go, const eng::Json& node, const std::string& where, bool isRoot);
+    /// The object being built on; the caller's, alive while the layout is used.
     eng::GameObject* root_;
     std::string name_;
     std::string source_;
+    /// The layout document; owned by Load's cache (process lifetime) or by the caller.
     const eng::Json* doc_;
     std::map<std::string, eng::Ref<eng::GameObject>> widgets_;
 };

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <fstream>
 
-#include "engine/JsonFile.h"
-#include "engine/Paths.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/Paths.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/base/Json.h"
+#include "engine/base/Math.h"
 
 /// A layout or style file that cannot be used; the message names the file and the field.
 struct LayoutError : std::runtime_error {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "persistence/DailyRewards.h"
 #include "persistence/PlayerProgress.h"
 #include "progression/PlayerStats.h"

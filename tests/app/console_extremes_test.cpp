@@ -7,7 +7,7 @@
 
 #include "TempGame.h"
 #include "content/Bot.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/PlayerProgress.h"
 #include "persistence/SaveData.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalStateGuard.h"
 #include "battle/BattleTemplates.h"
 #include "battle/Enemy.h"
 #include "battle/GateController.h"
@@ -18,12 +19,12 @@
 #include "data/Config.h"
 #include "data/ItemDatabase.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/BoxCollider.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
 #include "progression/PlayerStats.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsSink.h"
@@ -59,8 +60,6 @@ class BattleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Random::Seed(7);
-        saved_ = {Config::googleBuild, Config::showInterstitialAds, Config::preventStarterDeathTimes,
-                  Config::configHpCoeff, Config::baseGoldReceiving};
         Config::googleBuild = true;
         PlayerStats::ResetState();
         SceneDirector::ResetStatic();
@@ -83,15 +82,7 @@ protected:
         Services::analytics().SetAnalyticsCollectionEnabled(true);
     }
     void TearDown() override {
-        Config::googleBuild = saved_.googleBuild;
-        Config::showInterstitialAds = saved_.showInterstitialAds;
-        Config::preventStarterDeathTimes = saved_.preventStarterDeathTimes;
-        Config::configHpCoeff = saved_.configHpCoeff;
-        Config::baseGoldReceiving = saved_.baseGoldReceiving;
-        SceneDirector::ResetStatic();
-        SceneDirector::Instance.Reset();
         AnalyticsController::Instance = nullptr;
-        PlayerStats::ResetState();
     }
 
     /// Registers `name` as a level built from layout.
@@ -120,6 +111,8 @@ protected:
         return n;
     }
 
+    /// Before the engine: what the test changes is put back after the engine has gone.
+    GlobalStateGuard globals;
     eng::Engine engine;
     std::vector<BattleReport> reports;
 
@@ -152,13 +145,6 @@ private:
         if (layout.extra) layout.extra(s);
         BattleTemplates::CreateSceneDirector(s);
     }
-    struct Saved {
-        bool googleBuild;
-        int showInterstitialAds;
-        int preventStarterDeathTimes;
-        float configHpCoeff;
-        int baseGoldReceiving;
-    } saved_{};
     CountingGate* gate_ = nullptr;
     AnalyticsController* analytics_ = nullptr;
     eng::Subscription reportSub_;

@@ -3,7 +3,7 @@
 #include "BattleFixture.h"
 #include "data/Fibo.h"
 #include "data/LevelStats.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "persistence/PlayerPrefsSafe.h"
 #include "ui/battle/DeadPopup.h"
 

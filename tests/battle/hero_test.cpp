@@ -4,8 +4,8 @@
 #include "BattleFixture.h"
 #include "battle/KDmgSc.h"
 #include "battle/PlayerBullet.h"
-#include "engine/Animator.h"
-#include "engine/Text.h"
+#include "engine/anim/Animator.h"
+#include "engine/visual/WorldLabel.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The battle HUD: stage bar, adventures timer, heal-kit cooldown, floating messages.
 #include "BattleFixture.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "ui/battle/DeadPopup.h"
 #include "ui/menu/SimpleMessagePopup.h"
 

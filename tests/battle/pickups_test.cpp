@@ -4,7 +4,8 @@
 #include "battle/DropTextCanvas.h"
 #include "battle/KDmgSc.h"
 #include "battle/MedkitDrop.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/WorldLabel.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "content/JsonFields.h"
 #include "content/LevelData.h"
 #include "content/LevelScenes.h"
-#include "engine/Paths.h"
+#include "engine/base/Paths.h"
 
 namespace {
 

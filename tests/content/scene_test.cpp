@@ -3,8 +3,8 @@
 #include "battle/GateControllerSoviet.h"
 #include "battle/LevelEnvBase.h"
 #include "battle/MobsSpawnDirectorAssistant.h"
-#include "engine/BoxCollider.h"
-#include "engine/NavMesh.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "data/Config.h"
 #include "data/Helpers.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 namespace {
 

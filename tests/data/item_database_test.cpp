@@ -7,8 +7,8 @@
 #include <string>
 
 #include "data/ItemDatabase.h"
-#include "engine/Engine.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

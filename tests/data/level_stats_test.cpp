@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "data/LevelStats.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 namespace {
 

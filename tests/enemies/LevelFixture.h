@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "GlobalStateGuard.h"
 #include "app/App.h"
 #include "battle/Enemy.h"
 #include "battle/PlayerControls.h"
@@ -17,11 +18,11 @@
 #include "content/LevelData.h"
 #include "content/LevelScenes.h"
 #include "enemies/ZombieMeele.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 /// A level document: an open 20 x 30 floor, the hero at the bottom, the gate at the top, and `enemies`.
 inline eng::Json TestLevel(eng::Json enemies, const std::string& name = "c1_1") {
@@ -64,6 +65,9 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
+
+    /// The player and the director's statics the started game changes, put back after the test.
+    GlobalStateGuard globals;
 
     App& app() { return *app_; }
     eng::Engine& engine() { return app_->engine(); }

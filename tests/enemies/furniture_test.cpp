@@ -8,13 +8,13 @@
 #include "battle/GateControllerSoviet.h"
 #include "battle/HealthBarHandler.h"
 #include "battle/KyHealthBar.h"
-#include "engine/BoxCollider.h"
-#include "engine/Camera.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
-#include "engine/Screen.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "battle/PlayerControls.h"
 #include "enemies/EnemyControl.h"
 #include "enemies/MeleeAttacker.h"
-#include "engine/NavMesh.h"
-#include "engine/NavMeshAgent.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 using namespace eng;
 

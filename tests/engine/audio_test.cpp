@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "engine/Audio.h"
-#include "engine/AudioSource.h"
-#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 
 using namespace eng;
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/Console.h"
+#include "engine/console/Console.h"
 
 using namespace eng;
 

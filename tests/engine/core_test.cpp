@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 using namespace eng;
 
@@ -55,7 +55,7 @@ TEST_F(EngineTest, StartRunsBeforeFirstUpdateEvenForObjectsCreatedDuringUpdate) 
     engine.Frame(0.016f);
     EXPECT_LT(IndexOf("a:Awake"), IndexOf("a:Start"));
     EXPECT_LT(IndexOf("a:Start"), IndexOf("a:Update"));
-    EXPECT_EQ(Count("b:Awake"), 1);  // Awake at once
+    EXPECT_EQ(Count("b:Awake"), 1);   // Awake at once
     EXPECT_EQ(Count("b:Update"), 0);  // no Update in the frame it was made
     engine.Frame(0.016f);
     ASSERT_GE(IndexOf("b:Start"), 0);
@@ -92,6 +92,87 @@ TEST_F(EngineTest, InactiveObjectWakesOnlyWhenActivated) {
     EXPECT_LT(IndexOf("x:Start"), IndexOf("x:Update"));
 }
 
+// Inherits every hook from Probe without naming one itself.
+class QuietProbe : public Probe {
+public:
+    using Probe::Probe;
+};
+
+TEST_F(EngineTest, UpdatesGoInSceneOrderWhenComponentsJoinOlderObjects) {
+    auto& a = scene().CreateObject("a");
+    a.AddComponent<Probe>("a1");
+    auto& b = scene().CreateObject("b");
+    b.AddComponent<QuietProbe>("b1");
+    engine.Frame(0.016f);
+    // Joining objects made before the others, and a new object after them.
+    b.AddComponent<Probe>("b2");
+    a.AddComponent<QuietProbe>("a2");
+    scene().CreateObject("c").AddComponent<Probe>("c1");
+    engine.Frame(0.016f);
+    g_log.clear();
+    engine.Frame(0.016f);
+    std::vector<std::string> updates;
+    for (const std::string& s : g_log)
+        if (s.ends_with(":Update")) updates.push_back(s);
+    EXPECT_EQ(updates,
+              (std::vector<std::string>{"a1:Update", "a2:Update", "b1:Update", "b2:Update", "c1:Update"}));
+}
+
+// Leaves the Update walk when told to.
+class Napper : public Component {
+public:
+    explicit Napper(std::string id) : id_(std::move(id)) {}
+    void Nap(bool on) { RestFromUpdate(on); }
+
+protected:
+    void Update() override { g_log.push_back(id_ + ":Update"); }
+
+private:
+    std::string id_;
+};
+
+TEST_F(EngineTest, AComponentRestingFromUpdateIsPassedOverUntilItComesBackInItsPlace) {
+    auto& a = scene().CreateObject("a").AddComponent<Napper>("a");
+    scene().CreateObject("b").AddComponent<Napper>("b");
+    engine.Frame(0.016f);
+    a.Nap(true);
+    a.Nap(true);
+    g_log.clear();
+    engine.Frame(0.016f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b:Update"}));
+    a.Nap(false);
+    a.Nap(false);
+    g_log.clear();
+    engine.Frame(0.016f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:Update", "b:Update"}));
+}
+
+TEST_F(EngineTest, ActiveInHierarchyFollowsParentsAndReparenting) {
+    auto& off = scene().CreateObject("off");
+    off.SetActive(false);
+    auto& on = scene().CreateObject("on");
+    auto& child = scene().CreateObject("child", &on.transform());
+    auto& grandchild = scene().CreateObject("grandchild", &child.transform());
+    grandchild.AddComponent<Probe>("g");
+    engine.Frame(0.016f);
+    EXPECT_EQ(Count("g:Update"), 1);
+
+    child.transform().SetParent(&off.transform());
+    EXPECT_FALSE(grandchild.activeInHierarchy());
+    engine.Frame(0.016f);
+    EXPECT_EQ(Count("g:Update"), 1);  // under an inactive parent it rests
+
+    off.SetActive(true);
+    EXPECT_TRUE(grandchild.activeInHierarchy());
+    child.SetActive(false);
+    child.transform().SetParent(nullptr);
+    EXPECT_FALSE(grandchild.activeInHierarchy());  // its own parent is still off
+    child.SetActive(true);
+    engine.Frame(0.016f);
+    EXPECT_TRUE(grandchild.activeInHierarchy());
+    EXPECT_EQ(Count("g:Update"), 2);
+}
+
 TEST_F(EngineTest, DestroyIsDeferredToFrameEndAndHandlesSeeItGone) {
     auto& victim = scene().CreateObject("victim");
     victim.AddComponent<Probe>("v");
@@ -101,7 +182,8 @@ TEST_F(EngineTest, DestroyIsDeferredToFrameEndAndHandlesSeeItGone) {
     auto& killer = scene().CreateObject("killer").AddComponent<Probe>("k");
     killer.onUpdate = [&](Probe& self) {
         Destroy(*victimRef);
-        seenDuringFrame = static_cast<bool>(victimRef) && scene().Find("victim") == nullptr;  // still there, but not found
+        seenDuringFrame =
+            static_cast<bool>(victimRef) && scene().Find("victim") == nullptr;  // still there, but not found
         self.onUpdate = nullptr;
     };
     engine.Frame(0.016f);
@@ -169,8 +251,14 @@ TEST_F(EngineTest, TransformHierarchyComposesPositionRotationScale) {
 
 TEST_F(EngineTest, SceneLoadHappensAtFrameEndAndUnknownNameKeepsScene) {
     int built = 0;
-    engine.RegisterScene("A", [&](Scene& s) { s.CreateObject("inA").AddComponent<Probe>("A"); ++built; });
-    engine.RegisterScene("B", [&](Scene& s) { s.CreateObject("inB"); ++built; });
+    engine.RegisterScene("A", [&](Scene& s) {
+        s.CreateObject("inA").AddComponent<Probe>("A");
+        ++built;
+    });
+    engine.RegisterScene("B", [&](Scene& s) {
+        s.CreateObject("inB");
+        ++built;
+    });
     ASSERT_TRUE(engine.LoadSceneNow("A"));
     auto& keeper = scene().CreateObject("keeper");
     scene().DontDestroyOnLoad(keeper);

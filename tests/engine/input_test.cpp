@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/FloatingJoystick.h"
+#include "engine/input/FloatingJoystick.h"
 #include "ui_fixture.h"
 
 using namespace eng;

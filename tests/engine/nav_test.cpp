@@ -5,14 +5,14 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/NavMesh.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody.h"
-#include "engine/Time.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace eng;
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace eng;
 
@@ -121,6 +121,23 @@ TEST_F(PhysicsTest, FastSolidBodyStillCrossesATriggerVolume) {
     Steps(3);
     EXPECT_EQ(Count("gate enter hero"), 1);
     EXPECT_EQ(Count("hero enter gate"), 1);
+}
+
+TEST_F(PhysicsTest, SolidBodiesFastEnoughToTunnelAreStoppedByAThinWall) {
+    // Nothing marks these continuous; the fast ones move up to 3 m per 20 ms step against a 0.1 m wall.
+    for (float speed : {3.0f, 60.0f, 150.0f}) {
+        SCOPED_TRACE(speed);
+        g_log.clear();
+        auto& wall = Wall("wall", {0, 0, 0}, {0.1f, 2, 6});
+        auto& ball = Zombie("ball", {-1, 0, 0}, 0.2f);
+        ball.GetComponent<Rigidbody>()->setVelocity({speed, 0, 0});
+        Steps(20);
+        EXPECT_LT(ball.transform().position().x, 0);
+        EXPECT_EQ(Count("ball hit wall"), 1);
+        Destroy(wall);
+        Destroy(ball);
+        Steps(1);
+    }
 }
 
 TEST_F(PhysicsTest, KinematicBodiesMeetFixedAndKinematicShapes) {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Storage.h"
+#include "engine/storage/Storage.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 // Tweens: easing ends, loops, sequences, kill, pausing and dying with the target.
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 using namespace eng;
 

@@ -1,8 +1,8 @@
 // The console's ui commands against a small popup.
 #include <gtest/gtest.h>
 
-#include "engine/Console.h"
-#include "engine/UiConsole.h"
+#include "engine/console/Console.h"
+#include "engine/ui/UiCommands.h"
 #include "ui_fixture.h"
 
 using namespace eng;

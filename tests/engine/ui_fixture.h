@@ -2,15 +2,15 @@
 // A screen canvas with helpers to place widgets, shared by the UI tests.
 #include <gtest/gtest.h>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/Input.h"
-#include "engine/RectTransform.h"
-#include "engine/Screen.h"
-#include "engine/Text.h"
-#include "engine/UiSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 class UiTest : public ::testing::Test {
 protected:

@@ -1,13 +1,13 @@
 // UI model: rectangle layout against the window, hit testing, pointer routing and lookup by path.
 #include <gtest/gtest.h>
 
-#include "engine/CanvasGroup.h"
-#include "engine/RectMask.h"
-#include "engine/ScrollRect.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
-#include "engine/UiTweens.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiTweens.h"
 #include "ui_fixture.h"
 
 using namespace eng;

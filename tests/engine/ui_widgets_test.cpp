@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/GridLayoutGroup.h"
-#include "engine/Slider.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Slider.h"
 #include "ui_fixture.h"
 
 using namespace eng;

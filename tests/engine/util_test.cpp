@@ -1,11 +1,11 @@
 // Base64, SHA-256, dates, the random generator and multicast events.
 #include <gtest/gtest.h>
 
-#include "engine/Base64.h"
-#include "engine/DateTime.h"
-#include "engine/Event.h"
-#include "engine/Random.h"
-#include "engine/Sha256.h"
+#include "engine/base/Base64.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Event.h"
+#include "engine/base/Random.h"
+#include "engine/base/Sha256.h"
 
 using namespace eng;
 

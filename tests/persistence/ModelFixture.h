@@ -2,11 +2,12 @@
 // A fresh player model, catalogue, store and clock for one test: the state of a fresh launch.
 #include <gtest/gtest.h>
 
+#include "GlobalStateGuard.h"
 #include "TempStore.h"
 #include "data/ItemDatabase.h"
-#include "engine/DateTime.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/DailyRewards.h"
 #include "persistence/InitScript.h"
@@ -26,6 +27,9 @@ inline void ResetModel() {
 
 class ModelTest : public ::testing::Test {
 protected:
+    /// The player as it was before the test, put back after it.
+    GlobalStateGuard globals;
+
     ModelTest() {
         spdlog::set_level(spdlog::level::warn);  // the suite shows warnings and errors only
         ResetModel();
@@ -33,7 +37,9 @@ protected:
         ItemDatabase::Get();
     }
     ~ModelTest() override {
-        ResetModel();
+        DailyRewards::ResetState();
+        PlayerProgress::modelReady = false;
+        PlayerProgress::lastSaveError.clear();
         eng::Clock::UseSystem();
         spdlog::set_level(spdlog::level::info);
     }

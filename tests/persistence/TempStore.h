@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Storage.h"
+#include "engine/storage/Storage.h"
 
 class TempStore {
 public:

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TempStore.h"
-#include "engine/DateTime.h"
+#include "engine/base/DateTime.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/SaveData.h"
 

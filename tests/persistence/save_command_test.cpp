@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
-#include "engine/Base64.h"
+#include "engine/base/Base64.h"
 #include "persistence/SaveCommand.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Base64.h"
+#include "engine/base/Base64.h"
 #include "persistence/SaveData.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
-#include "engine/Button.h"
-#include "engine/Text.h"
-#include "engine/UiSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "persistence/PersistenceScenes.h"
 #include "persistence/PlayerPrefsSafe.h"
 #include "persistence/UrlOpener.h"
@@ -103,6 +103,24 @@ TEST_F(Startup, SavedProgressIsLoadedThenTheMainMenu) {
     EXPECT_TRUE(campaigns.empty());
     EXPECT_EQ(PlayerStats::GetGold(), 4321);
     EXPECT_EQ(PlayerStats::inventory.size(), 1u);
+}
+
+// The extra crafting slot lives on the device, outside the record: a player who paid for one while two
+// crafts ran can still start the third one after a restart.
+TEST_F(Startup, ThePaidExtraCraftSlotIsReadBack) {
+    MakeNewPlayer();
+    PlayerStats::AddCraftPartsToInventory("gray", 100, false);
+    PlayerStats::SetGold(100000);
+    ASSERT_NE(PlayerStats::StartCraft("green", "armor", 0, false), nullptr);
+    ASSERT_NE(PlayerStats::StartCraft("green", "armor", 1, false), nullptr);
+    PlayerPrefsSafe::SetInt("freeCraftTry", 1);
+    ASSERT_TRUE(PlayerProgress::SaveProgress(true));
+    ResetModel();
+    ASSERT_EQ(PlayerStats::freeCraftTry, 0);
+    EXPECT_EQ(Start(), "MainMenu");
+    EXPECT_EQ(PlayerStats::craftingList.size(), 2u);
+    EXPECT_EQ(PlayerStats::freeCraftTry, 1);
+    EXPECT_EQ(PlayerStats::GetAvailableStartCraftingSlots(), 1);
 }
 
 TEST_F(Startup, StoredConsentIsApplied) {

@@ -5,15 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "GlobalStateGuard.h"
 #include "data/Config.h"
 #include "data/ItemDatabase.h"
-#include "engine/Engine.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
 #include "progression/NotificationService.h"
 #include "progression/PlayerStats.h"
 
 class PlayerFixture : public ::testing::Test {
 protected:
+    /// Config and the player as they were before the test, put back after it.
+    GlobalStateGuard globals;
+
     void SetUp() override {
         eng::Random::Seed(1);
         eng::Clock::Set(*eng::DateTime::FromParts(2030, 1, 1, 10, 0, 0));
@@ -24,8 +28,6 @@ protected:
     }
     void TearDown() override {
         NotificationService::Install(nullptr);
-        PlayerStats::ResetState();
-        Config::debugMode = false;
         eng::Clock::UseSystem();
     }
 

@@ -208,6 +208,26 @@ TEST_F(Items, DisassemblyYieldsPartsAndRemovesTheItem) {
     }
 }
 
+TEST_F(Items, DisassemblingAWornItemTakesItOffAndRecomputesTheStats) {
+    P::InitHeroesList(0, {0});
+    P::InitSkillsList({});
+    ItemPtr gun = Give(Template("automat")->id, 9, "blue");
+    gun->power = 300;
+    P::Equip(gun, "gun");
+    const float hero = P::GetActiveCharacter()->heroDbLink->power;
+    ASSERT_FLOAT_EQ(P::dps, 300 + hero);
+    int* stats = Count(P::StatsChanged);
+    P::Disassemble(gun);
+    EXPECT_FALSE(gun->IsEquipped());
+    EXPECT_EQ(P::GetEquippedItem("gun"), nullptr);
+    EXPECT_FLOAT_EQ(P::dps, 33 + hero) << "the floor of an empty gun slot";
+    EXPECT_EQ(*stats, 1);
+    // An item in no slot leaves the stats alone.
+    ItemPtr spare = Give(Template("automat")->id, 2, "gray");
+    P::Disassemble(spare);
+    EXPECT_EQ(*stats, 1);
+}
+
 TEST_F(Items, PartsCannotBeDisassembled) {
     ItemPtr stack = P::AddCraftPartsToInventory("blue", 5, false);
     int* equipment = Count(P::EquipmentChanged);

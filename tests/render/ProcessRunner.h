@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,11 +124,12 @@ public:
         }
     }
     /// Waits for the exit; the exit code, or -1 when it did not end within the time (it is then killed).
-    int Wait(double seconds) {
+    /// `usage` gets what it used.
+    int Wait(double seconds, struct rusage* usage = nullptr) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
-            pid_t r = waitpid(pid_, &status, WNOHANG);
+            pid_t r = wait4(pid_, &status, WNOHANG, usage);
             if (r == pid_) {
                 exited_ = true;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -6,16 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Screen.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
-#include "engine/UiSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 struct UiFixture {
     std::unique_ptr<eng::Engine> engine = std::make_unique<eng::Engine>();

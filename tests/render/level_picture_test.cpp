@@ -7,9 +7,9 @@
 #include "UiFixture.h"
 #include "battle/PlayerControls.h"
 #include "content/LevelScenes.h"
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/ParticleSystem.h"
+#include "engine/core/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/visual/ParticleSystem.h"
 #include "persistence/InitScript.h"
 #include "progression/PlayerStats.h"
 #include "render/Projector.h"
@@ -113,6 +113,7 @@ TEST(WorldEffects, AnExplosionShakesTheViewBriefly) {
     auto& boom = engine.scene().CreateObject("GrenadeExplosion");
     auto& fx = boom.AddComponent<eng::ParticleSystem>();
     fx.duration = 1;
+    fx.look = "explosion";
     engine.Frame(1.0 / 60);
     fx.Play();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/Paths.h"
+#include "engine/base/Paths.h"
 #include "render/Painter.h"
 #include "render/PictureCache.h"
 

@@ -97,14 +97,45 @@ TEST(SoftwareFill, MatchesSdlDrawingOfTheSameShapes) {
          110},
         {"shaded quad",
          [](Painter& p) {
-             p.QuadColors({0, 0}, {kW, 0}, {kW, kH}, {0, kH}, Rgba(255, 0, 0), Rgba(0, 255, 0), Rgba(0, 0, 255),
-                          Rgba(255, 255, 255));
+             p.QuadColors({0, 0}, {kW, 0}, {kW, kH}, {0, kH}, Rgba(255, 0, 0), Rgba(0, 255, 0),
+                          Rgba(0, 0, 255), Rgba(255, 255, 255));
          },
          20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_LE(Differences(c.draw, 6), c.maxDiffering);
+    }
+}
+
+TEST(SoftwareFill, AnyNumberOfRasterBandsFillsTheSamePixels) {
+    auto draw = [](Painter& p) {
+        p.Rect(3, 2, 150, 7, Rgba(200, 40, 40));
+        p.Ellipse({60, 60}, 45, 38, Rgba(255, 200, 0, 120));
+        p.Quad({70, 5}, {150, 20}, {140, 110}, {80, 60}, Rgba(40, 200, 40, 200));
+        p.Glow({100, 70}, 30, 20, Rgba(255, 255, 255, 160));
+        p.RoundRect(20, 70, 100, 45, 12, Rgba(0, 120, 255, 90));
+    };
+    Target one;
+    {
+        Painter p(one.renderer);
+        p.SetRasterBands(1);
+        p.SetSoftwareTarget(one.surface);
+        draw(p);
+        p.Flush();
+    }
+    for (int bands : {2, 3, 4, 8}) {
+        SCOPED_TRACE(bands);
+        Target many;
+        Painter p(many.renderer);
+        p.SetSoftwareTarget(many.surface);
+        p.SetRasterBands(bands);  // after the target too: the crew is remade around it
+        draw(p);
+        p.Flush();
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differ += one.At(x, y) != many.At(x, y);
+        EXPECT_EQ(differ, 0);
     }
 }
 
@@ -183,7 +214,7 @@ TEST(SoftwareFill, TexturesAreDrawnFromTheirOwnPixelsTintedAndClippedToTheirQuad
         }
         EXPECT_EQ(t.Rgb(11, 12).r, 255);  // the opaque half, tinted red
         EXPECT_EQ(t.Rgb(11, 12).g, 0);
-        EXPECT_EQ(t.Rgb(16, 12).r, 20);  // the clear half leaves the background
+        EXPECT_EQ(t.Rgb(16, 12).r, 20);   // the clear half leaves the background
         EXPECT_EQ(t.Rgb(50, 70).g, 255);  // magnified, filtered: solid inside the opaque half
         EXPECT_EQ(t.Rgb(110, 70).g, 30);
         EXPECT_EQ(t.Rgb(130, 70).g, 30);  // nothing beyond the quad

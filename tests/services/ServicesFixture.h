@@ -16,11 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "GlobalStateGuard.h"
 #include "data/Config.h"
-#include "engine/DateTime.h"
-#include "engine/Engine.h"
-#include "engine/Storage.h"
-#include "engine/Time.h"
+#include "engine/base/DateTime.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Storage.h"
 #include "progression/PlayerStats.h"
 #include "services/Services.h"
 
@@ -47,29 +48,6 @@ private:
         std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(512);
 };
 
-struct ConfigSnapshot {
-    bool debugMode = Config::debugMode;
-    int ints[9] = {Config::showInterstitialAds,       Config::reviveForCrystals,
-                   Config::reviveCrystalsCost,        Config::healKitsPromoForCrystals,
-                   Config::healKitsPromoCrystalsCost, Config::craftSlotsForCrystals,
-                   Config::craftSlotsCrystalsCost,    Config::startCrystals,
-                   Config::promo1CrystalsCost};
-    float floats[4] = {Config::interstitialTimer, Config::nextInterstitialAfterRewarded,
-                       Config::configDmgCoeff, Config::configHpCoeff};
-    void Restore() const {
-        Config::debugMode = debugMode;
-        int* i[] = {&Config::showInterstitialAds,       &Config::reviveForCrystals,
-                    &Config::reviveCrystalsCost,        &Config::healKitsPromoForCrystals,
-                    &Config::healKitsPromoCrystalsCost, &Config::craftSlotsForCrystals,
-                    &Config::craftSlotsCrystalsCost,    &Config::startCrystals,
-                    &Config::promo1CrystalsCost};
-        for (int k = 0; k < 9; ++k) *i[k] = ints[k];
-        float* f[] = {&Config::interstitialTimer, &Config::nextInterstitialAfterRewarded,
-                      &Config::configDmgCoeff, &Config::configHpCoeff};
-        for (int k = 0; k < 4; ++k) *f[k] = floats[k];
-    }
-};
-
 class ServicesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,9 +67,7 @@ protected:
         Services::Reset();
         eng::Storage::SetInstance(nullptr);
         eng::Clock::UseSystem();
-        config.Restore();
-        PlayerStats::interstitialWatched = 0;
-        PlayerStats::rewardedWatched = 0;
+        globals.Restore();
         std::filesystem::remove_all(dir);
     }
     /// Adds a component on a new root object of the current scene.
@@ -113,7 +89,8 @@ protected:
         return true;
     }
 
-    ConfigSnapshot config;
+    /// Config and the player as they were before the test; Restore() puts them back mid-test too.
+    GlobalStateGuard globals;
     eng::Storage store{":memory:"};
     std::unique_ptr<eng::Engine> engine = std::make_unique<eng::Engine>();
     std::filesystem::path dir;

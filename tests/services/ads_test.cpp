@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "ServicesFixture.h"
-#include "engine/Button.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "services/AdsStatic.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsSink.h"

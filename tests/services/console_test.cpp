@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
-#include "engine/Console.h"
+#include "engine/console/Console.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AppEventsManager.h"

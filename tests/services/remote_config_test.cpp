@@ -13,11 +13,11 @@
 #include <thread>
 
 #include "ServicesFixture.h"
+#include "engine/core/Time.h"
 #include "services/AnalyticsController.h"
 #include "services/RemoteConfig.h"
 #include "services/RemoteConfigKeys.h"
 #include "services/RemoteConfigSource.h"
-#include "engine/Time.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ TEST_F(RemoteApplyTest, ValuesApplyInOrderUntilTheFirstThatDoesNotParse) {
          {90, 45, 2, 3, 0, 0, 30, 0, 35, 0, 40, 500, 400}},
     };
     for (const auto& c : cases) {
-        config.Restore();
+        globals.Restore();
         ApplyDocument(c.document);
         EXPECT_EQ(Fields::Now(), c.expected) << c.name;
     }

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(RemoteConfigThreadTest, EveryValueArrivesWithoutARaceOnTheFields) {
     for (int round = 0; round < 20; ++round) {
-        config.Restore();
+        globals.Restore();
         engine = std::make_unique<eng::Engine>();
         FetchWhileReading(kEveryKey, [] { return Config::promo1CrystalsCost == 400; });
         EXPECT_EQ(Config::interstitialTimer, 90);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "services/ReviewService.h"
 
 namespace {

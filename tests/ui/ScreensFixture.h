@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "GlobalStateGuard.h"
+#include "UiProbe.h"
 #include "battle/BattleHud.h"
 #include "battle/BattleTemplates.h"
 #include "battle/Enemy.h"
@@ -17,16 +19,16 @@
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
 #include "data/ItemDatabase.h"
-#include "engine/BoxCollider.h"
-#include "engine/Button.h"
-#include "engine/CircleCollider.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
-#include "engine/UiSystem.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "persistence/PlayerPrefsSafe.h"
 #include "progression/PlayerStats.h"
 #include "services/AdsProvider.h"
@@ -54,12 +56,6 @@ protected:
 
     void SetUp() override {
         eng::Random::Seed(11);
-        saved_ = {Config::googleBuild,
-                  Config::showInterstitialAds,
-                  Config::preventStarterDeathTimes,
-                  Config::reviveForCrystals,
-                  Config::dieTimer,
-                  Config::healKitsPromoForCrystals};
         Config::showInterstitialAds = 0;
         Config::preventStarterDeathTimes = 0;
         PlayerStats::ResetState();
@@ -86,20 +82,10 @@ protected:
         engine.scene().DontDestroyOnLoad(ads);
         ads.AddComponent<GameAdsManager>();
         engine.Run(0.1);
-        engine.RegisterScene("MainMenu", [this](eng::Scene&) { ++menuLoads; });
+        if (withMenu) engine.RegisterScene("MainMenu", [this](eng::Scene&) { ++menuLoads; });
     }
     void TearDown() override {
-        Config::googleBuild = saved_.googleBuild;
-        Config::showInterstitialAds = saved_.showInterstitialAds;
-        Config::preventStarterDeathTimes = saved_.preventStarterDeathTimes;
-        Config::reviveForCrystals = saved_.reviveForCrystals;
-        Config::dieTimer = saved_.dieTimer;
-        Config::healKitsPromoForCrystals = saved_.healKitsPromoForCrystals;
-        SceneDirector::ResetStatic();
-        SceneDirector::Instance.Reset();
-        SceneDirector::canShowPromo = true;
         AnalyticsController::Instance = nullptr;
-        PlayerStats::ResetState();
         Services::Reset();
         eng::Time::setTimeScale(1);
     }
@@ -133,35 +119,11 @@ protected:
         return all.empty() ? nullptr : all.back();
     }
     /// A widget of the screens by name path.
-    eng::GameObject* Widget(const std::string& path) {
-        eng::UiSystem* ui = eng::UiSystem::Current();
-        return ui ? ui->FindWidget(path) : nullptr;
-    }
-    bool Visible(const std::string& path) {
-        eng::GameObject* w = Widget(path);
-        return w && w->activeInHierarchy();
-    }
-    std::string TextOf(const std::string& path) {
-        eng::GameObject* w = Widget(path);
-        if (!w) return "<none>";
-        auto* t = w->GetComponent<eng::Text>();
-        if (!t) t = w->GetComponentInChildren<eng::Text>(true);
-        return t ? t->text : "<no text>";
-    }
+    eng::GameObject* Widget(const std::string& path) { return probe::Widget(path); }
+    bool Visible(const std::string& path) { return probe::Visible(path); }
+    std::string TextOf(const std::string& path) { return probe::TextOf(path); }
     /// Taps a button as the player would: only a visible, reacting, uncovered button takes it.
-    bool Tap(const std::string& path) {
-        eng::GameObject* w = Widget(path);
-        if (!w || !w->activeInHierarchy()) return false;
-        auto* b = w->GetComponent<eng::Button>();
-        if (!b || !b->IsInteractable()) return false;
-        eng::UiSystem& ui = *eng::UiSystem::Current();
-        ui.Layout();
-        auto* rt = w->GetComponent<eng::RectTransform>();
-        const eng::Vec2 at = rt->ScreenRect().center();
-        if (ui.HitTest(at).receiver != w) return false;
-        ui.Tap(*w, at);
-        return true;
-    }
+    bool Tap(const std::string& path) { return probe::Tap(probe::Widget(path)); }
     /// Floating messages on the battle canvas, newest last.
     std::vector<std::string> Messages() {
         std::vector<std::string> out;
@@ -178,8 +140,12 @@ protected:
         return n;
     }
 
+    /// Before the engine: what the test changes is put back after the engine has gone.
+    GlobalStateGuard globals;
     eng::Engine engine;
     int menuLoads = 0;
+    /// A derived fixture clears it before SetUp for a build without the menu scene.
+    bool withMenu = true;
 
 private:
     void Build(eng::Scene& s, int enemies) {
@@ -202,12 +168,4 @@ private:
         BattleTemplates::CreateSceneDirector(s);
         AttachBattleScreens(s);
     }
-    struct Saved {
-        bool googleBuild;
-        int showInterstitialAds;
-        int preventStarterDeathTimes;
-        int reviveForCrystals;
-        float dieTimer;
-        int healKitsPromoForCrystals;
-    } saved_{};
 };

@@ -1,7 +1,7 @@
 // The hero's death: one popup per death, the revival paid three ways, the countdown's decline, lives,
 // and the record that lets an interrupted campaign level be resumed.
 #include "ScreensFixture.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "ui/battle/PopUpGameResults.h"
 #include "ui/battle/PopupYouDied.h"
 #include "ui/menu/GetGemsPopup.h"

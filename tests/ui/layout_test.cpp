@@ -3,7 +3,7 @@
 #include <set>
 
 #include "ScreensFixture.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "ui/UiLayout.h"
 #include "ui/UiStyle.h"
 #include "ui/battle/LuckyWheelItemScript.h"
@@ -12,7 +12,7 @@
 #include "ui/battle/PopUpGameResults.h"
 #include "ui/battle/PopUpHealerPack.h"
 #include "ui/battle/PopUpPause.h"
-#include "ui/battle/WeaponOfferPopup.h"
+#include "ui/battle/PopUpSpecialPromo.h"
 #include "ui/battle/PopupYouDied.h"
 #include "ui/menu/AreYouSurePopup.h"
 #include "ui/menu/FreeOfferConfirm.h"

@@ -1,11 +1,11 @@
 // The start-of-level offers, pause, the premium offer in battle and the offers for money with their
 // no-payment confirmation.
 #include "ScreensFixture.h"
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 #include "progression/Item.h"
 #include "ui/battle/PopUpHealerPack.h"
 #include "ui/battle/PopUpPause.h"
-#include "ui/battle/WeaponOfferPopup.h"
+#include "ui/battle/PopUpSpecialPromo.h"
 #include "ui/battle/PopupYouDied.h"
 #include "ui/menu/FreeOfferConfirm.h"
 #include "ui/menu/GetGemsPopup.h"

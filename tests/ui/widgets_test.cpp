@@ -1,8 +1,8 @@
 // The shared popup widgets the menu screens reuse: the backdrop and info boxes that close together, the
 // late and greeting animations, and the popup animation's inert buttons.
 #include "ScreensFixture.h"
-#include "engine/Image.h"
-#include "engine/Tween.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/Image.h"
 #include "ui/menu/ButtonInfo.h"
 #include "ui/menu/ElementInAnimated.h"
 #include "ui/menu/ElementLateView.h"

@@ -1,17 +1,17 @@
 #include "ui/battle/BattleCanvas.h"
 
 #include "battle/CrystalDropAnim.h"
-#include "engine/Canvas.h"
-#include "engine/FloatingJoystick.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/FloatingJoystick.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "ui/battle/DeadPopup.h"
 #include "ui/menu/CanvasHelper.h"
-#include "ui/menu/SimpleMessagePopup.h"
+#include "ui/menu/MenuCanvasTemplates.h"
 
 namespace {
 
@@ -42,41 +42,12 @@ eng::Image& Picture(eng::GameObject& parent, const std::string& name, eng::Vec2 
     return img;
 }
 
-eng::Template MessageTemplate() {
-    return eng::Template("SimpleMessage", [](eng::GameObject& root) {
-        auto& rt = root.AddComponent<eng::RectTransform>();
-        rt.sizeDelta = {900, 120};
-        auto& bg = root.AddComponent<eng::Image>();
-        bg.color = {0, 0, 0, 0.6f};
-        bg.raycastTarget = false;
-        eng::Text& t = Label(root, "Text", {0.5f, 0.5f}, {}, {880, 110}, 44);
-        root.AddComponent<SimpleMessagePopup>().textToChange = &t;
-    });
-}
-
-eng::Template FlyTemplate(const std::string& sprite, eng::Color color) {
-    return eng::Template("FlyElement", [sprite, color](eng::GameObject& root) {
-        auto& rt = root.AddComponent<eng::RectTransform>();
-        rt.sizeDelta = {70, 70};
-        auto& img = root.AddComponent<eng::Image>();
-        img.sprite = sprite;
-        img.color = color;
-        img.raycastTarget = false;
-        root.AddComponent<CrystalDropAnim>();
-    });
-}
-
 }  // namespace
 
 eng::GameObject& CreateBattleCanvas(eng::Scene& scene) {
     eng::GameObject& root = scene.CreateObject("MenuCanvas");
     root.AddComponent<eng::Canvas>();
-    auto& helper = root.AddComponent<CanvasHelper>();
-    helper.simpleMessage = MessageTemplate();
-    helper.getCoinsCrystalsAnimationEl = FlyTemplate("crystal", {0.4f, 0.8f, 1, 1});
-    helper.getCoinsCoinsAnimationEl = FlyTemplate("coin", {1, 0.85f, 0.2f, 1});
-    helper.getPartsGrayAnimationEl = FlyTemplate("parts", {0.8f, 0.8f, 0.8f, 1});
-    helper.getPartsGreenAnimationEl = FlyTemplate("parts", {0.3f, 0.95f, 0.3f, 1});
+    MenuCanvasTemplates::Fill(root.AddComponent<CanvasHelper>());
 
     // The joystick takes presses over the lower part of the screen; it sits first so the HUD draws over it.
     eng::GameObject& stick = scene.CreateObject("Floating Joystick", &root.transform());

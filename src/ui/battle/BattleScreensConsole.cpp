@@ -1,9 +1,9 @@
 // The battle screens on the console: each popup class reads and drives the popup of that kind that is
 // open in the current scene (the newest one when there are two).
 #include "battle/SceneDirector.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "ui/ScreensSettings.h"
 #include "ui/battle/BattleScreens.h"
 #include "ui/battle/LuckyWheelItemScript.h"
@@ -12,7 +12,7 @@
 #include "ui/battle/PopUpGameResults.h"
 #include "ui/battle/PopUpHealerPack.h"
 #include "ui/battle/PopUpPause.h"
-#include "ui/battle/WeaponOfferPopup.h"
+#include "ui/battle/PopUpSpecialPromo.h"
 #include "ui/battle/PopupYouDied.h"
 #include "ui/menu/AreYouSurePopup.h"
 #include "ui/menu/CanvasPopupHelper.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "battle/BattleHud.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Tween.h"
+#include "engine/base/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Tween.h"
 
 namespace eng {
 class Text;

@@ -1,8 +1,8 @@
 #include "ui/battle/LuckyWheelItemScript.h"
 
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "ui/UiLayout.h"
 #include "ui/UiStyle.h"
 

@@ -2,9 +2,9 @@
 // One tile of the fortune wheel: the prize's picture, title and amount, and a veil over it while it is
 // not the highlighted tile. Parts tiles carry their grade's colour and rank mark.
 #include "battle/LuckyWheelItem.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

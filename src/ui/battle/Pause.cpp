@@ -1,7 +1,7 @@
 #include "ui/battle/Pause.h"
 
 #include "battle/SceneDirector.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "ui/UiLayout.h"
 
 void Pause::PauseGame() {

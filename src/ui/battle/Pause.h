@@ -1,7 +1,7 @@
 #pragma once
 // The pause button of the battle canvas.
-#include "engine/Component.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 
 class Pause : public eng::Component {
 public:

@@ -6,14 +6,14 @@
 
 #include "battle/SceneDirector.h"
 #include "data/Helpers.h"
-#include "engine/AudioSource.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/Text.h"
 #include "progression/PlayerStats.h"
 #include "services/AnalyticsEvents.h"
 #include "ui/UiLayout.h"
@@ -87,13 +87,13 @@ void PopUpFortune::BuildLoot() {
 }
 
 void PopUpFortune::Start() {
-    // 1.
+    // 1. The spin button's resting size, and the coin prizes from the level's gold.
     if (eng::GameObject* b = goFreeButton.Get()) defaultButtonSize = b->transform().localScale;
     const SceneDirector* d = SceneDirector::Instance.Get();
     CoinCounts(d ? d->GetCalculatedLevelGoldToReceive() : 0, smallCoinCount, midCoinCount, bigCoinCount);
-    // 2.
+    // 2. The wheel's prizes.
     BuildLoot();
-    // 3.
+    // 3. The buttons: a second spin is paid with an ad or comes with premium; the first one is free.
     if (improvedLoot) {
         if (eng::Text* t = titleText.Get()) t->text = "Improved Loot!";
         if (eng::Text* t = subtitleText.Get()) t->text = "Your first prize is kept. Spin again for more!";
@@ -121,7 +121,7 @@ void PopUpFortune::Start() {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     regularWheelLoot.clear();
     for (auto& [key, item] : keyed) regularWheelLoot.push_back(item);
-    // 5.
+    // 5. A tile per prize on the wheel.
     if (eng::GameObject* grid = gridContainer.Get(); grid && itemToInst)
         for (const LuckyWheelItemPtr& item : regularWheelLoot) {
             eng::GameObject& tile = eng::Instantiate(itemToInst, &grid->transform());

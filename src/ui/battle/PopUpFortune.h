@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "battle/BattlePopups.h"
-#include "engine/Event.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/base/Event.h"
+#include "engine/base/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class AudioSource;

@@ -3,27 +3,22 @@
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
 #include "data/Helpers.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/Text.h"
 #include "progression/PlayerStats.h"
+#include "ui/SceneRequest.h"
 #include "ui/UiLayout.h"
+#include "ui/WidgetState.h"
 #include "ui/menu/ElementLateView.h"
 #include "ui/menu/PopUpClass.h"
 #include "ui/menu/PopupCanAvtivatePremium.h"
 
-namespace {
+using WidgetState::Set;
+using WidgetState::Show;
 
-void Show(const eng::Ref<eng::GameObject>& go, bool on) {
-    if (eng::GameObject* g = go.Get()) g->SetActive(on);
-}
-void Show(const eng::Ref<eng::Text>& t, bool on) {
-    if (eng::Text* x = t.Get()) x->gameObject().SetActive(on);
-}
-void Set(const eng::Ref<eng::Text>& t, const std::string& s) {
-    if (eng::Text* x = t.Get()) x->text = s;
-}
+namespace {
 
 SceneDirector* Director() {
     return SceneDirector::Instance.Get();
@@ -43,12 +38,12 @@ void PopUpGameResults::OnDestroy() {
 
 void PopUpGameResults::BuildUi() {
     const bool premium = PlayerStats::HavePremium();
-    // 1.
+    // 1. Completed or failed.
     if (isLevelCompleted)
         Show(lvlFailedText, false);
     else
         Show(lvlCompletedText, false);
-    // 2.
+    // 2. Chapter and difficulty.
     Set(chapterNumText, std::to_string(chapterNum));
     Set(difficultText, difficult);
     // 3. The level within its stage: level 7 of a 5-level stage is 2/5.
@@ -56,18 +51,18 @@ void PopUpGameResults::BuildUi() {
     const int stage = (completedLevels + perStage - 1) / perStage;
     Set(completedLevelsText,
         std::to_string(completedLevels - (stage - 1) * perStage) + "/" + std::to_string(perStage));
-    // 4.
+    // 4. The gold won.
     Set(receivedGoldText, Helpers::KFormatDigit(receivedGold));
-    // 5.
+    // 5. Adventures count levels, not chapters.
     if (mode == "adventures") {
         if (completedLevels == totalLevels)
             Set(title, "Level " + std::to_string(difficultLevel + 1) + " opened");
         Set(chapterText, "Level");
     }
-    // 6.
+    // 6. The way back to the menu.
     Show(backToMenuBtn, true);
     if (isLevelCompleted) {
-        // 7.
+        // 7. Won: doubled gold already applied (premium or the ad) offers the next level, else the offers.
         if (premium || applied2xGoldReward) {
             Set(getMoreGoldWithPremText,
                 "Includes " + Helpers::KFormatDigit(receivedGold / 2) + " extra gold");
@@ -115,7 +110,7 @@ void PopUpGameResults::BuildUi() {
             Show(backToMenuBtn, false);
         }
     } else {
-        // 8.
+        // 8. Lost: restart, or skip the level (premium for free, else with an ad).
         Show(bottomGetPremiumText, false);
         Show(get2xAdsRewardsButton, false);
         Set(doYouWant2xRewards, "Let's Continue Battle!");
@@ -134,13 +129,13 @@ void PopUpGameResults::BuildUi() {
             Show(skipAdsLvlBtn, true);
         }
     }
-    // 9.
+    // 9. Adventures levels cannot be skipped.
     if (mode == "adventures") {
         Show(skipFreeLvlBtn, false);
         Show(skipAdsLvlBtn, false);
         if (premium) Show(restartLvlAdventuresAdsBtn, false);
     }
-    // 10.
+    // 10. The parts and items dropped.
     Set(totalCraftPartsReceived, std::to_string(totalCraftParts));
     Set(totalItemsReceived, std::to_string(totalItems));
 }
@@ -186,8 +181,9 @@ void PopUpGameResults::RestartLvlAdventuresAds() {
 }
 
 void PopUpGameResults::EndClick() {
-    eng::Time::setTimeScale(1);
     if (endClicked) return;
+    if (!SceneRequest::Allowed("MainMenu")) return;
+    eng::Time::setTimeScale(1);
     endClicked = true;
     eng::TweenPtr shrink = eng::Tweens::Scale(transform(), 0.01f, 0.35f);
     shrink->OnComplete([] {

@@ -4,9 +4,9 @@
 // menu, a restart or a skip of a lost level, or the crafting tutorial. The battle director fills the
 // fields before its first frame; BuildUi decides which buttons show (the template decides the rest).
 #include "battle/BattlePopups.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/base/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

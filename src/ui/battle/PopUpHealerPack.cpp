@@ -2,8 +2,8 @@
 
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "progression/PlayerStats.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/PopUpClass.h"

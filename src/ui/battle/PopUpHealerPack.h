@@ -2,7 +2,7 @@
 // The heal-kit pack offered at the start of a level to a player without heal kits: for crystals or for
 // a rewarded ad (Config.healKitsPromoForCrystals picks which), or declined.
 #include "battle/BattlePopups.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

@@ -1,9 +1,10 @@
 #include "ui/battle/PopUpPause.h"
 
 #include "battle/SceneDirector.h"
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "ui/SceneRequest.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/AreYouSurePopup.h"
 #include "ui/menu/InfoPopupCloseOnClick.h"
@@ -38,6 +39,8 @@ void PopUpPause::BackMainMenuAYouSurePopup() {
 }
 
 void PopUpPause::EndGame() {
+    // Refused while the pause still stands: the player stays on the pause popup with its buttons.
+    if (!SceneRequest::Allowed("MainMenu")) return;
     if (SceneDirector* d = SceneDirector::Instance.Get()) d->UnPauseGame(this);
     if (eng::Engine* e = eng::Engine::TryGet()) e->LoadScene("MainMenu");
 }

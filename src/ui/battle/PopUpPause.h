@@ -2,7 +2,7 @@
 // The pause popup: resume, the game-sounds switch, and the way back to the menu behind a confirmation.
 // It is shown while the game is paused, so it animates on real time.
 #include "battle/BattlePopups.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

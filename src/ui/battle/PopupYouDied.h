@@ -3,9 +3,9 @@
 // with crystals, a rewarded ad or free with premium, and a decline that leads to the level results.
 // Any button stops the automatic decline at the end of the countdown.
 #include "battle/BattlePopups.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/base/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

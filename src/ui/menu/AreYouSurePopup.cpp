@@ -1,7 +1,7 @@
 #include "ui/menu/AreYouSurePopup.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "ui/UiLayout.h"
 #include "ui/battle/PopUpPause.h"
 #include "ui/menu/InfoPopupCloseOnClick.h"

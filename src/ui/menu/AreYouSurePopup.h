@@ -1,9 +1,9 @@
 #pragma once
 // The battle's leave confirmation: back closes it (with its backdrop), leave ends the game through the
 // pause popup.
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

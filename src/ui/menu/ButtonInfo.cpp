@@ -1,7 +1,7 @@
 #include "ui/menu/ButtonInfo.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "ui/menu/InfoPopupCloseOnClick.h"
 #include "ui/menu/ShopPopupBlack.h"
 

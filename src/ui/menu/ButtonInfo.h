@@ -1,8 +1,8 @@
 #pragma once
 // A button that opens an info box over a backdrop on its canvas; a tap on the backdrop closes both.
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 class ButtonInfo : public eng::Component {
 public:

@@ -1,21 +1,28 @@
 #include "ui/menu/CanvasHelper.h"
 
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/RectTransform.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/menu/SimpleMessagePopup.h"
 
 void CanvasHelper::Start() {
-    auto* rt = GetComponent<eng::RectTransform>();
-    if (!rt) return;
-    const eng::Vec2 size = rt->size();
-    if (size.y > 0 && size.x / size.y >= kTabletRatio) {
-        tabletMode = true;
-        if (auto* c = GetComponent<eng::Canvas>()) c->matchWidthOrHeight = 1;
-    }
+    UpdateTabletMode();
+}
+
+void CanvasHelper::Update() {
+    // A window turned from portrait to landscape (or back) changes the mode while the canvas is up.
+    if (screenRevision_ != eng::Screen::revision()) UpdateTabletMode();
+}
+
+void CanvasHelper::UpdateTabletMode() {
+    screenRevision_ = eng::Screen::revision();
+    const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+    tabletMode = h > 0 && w / h >= kTabletRatio;
+    if (auto* c = GetComponent<eng::Canvas>()) c->matchWidthOrHeight = tabletMode ? 1.f : 0.f;
 }
 
 void CanvasHelper::SimpleMessage(const std::string& message) {

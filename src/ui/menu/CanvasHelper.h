@@ -3,9 +3,9 @@
 // switch of the canvas it sits on.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;
@@ -28,4 +28,9 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
+
+private:
+    void UpdateTabletMode();
+    unsigned screenRevision_ = 0;
 };

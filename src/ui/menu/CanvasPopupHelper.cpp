@@ -1,8 +1,8 @@
 #include "ui/menu/CanvasPopupHelper.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "ui/battle/WeaponOfferPopup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "ui/battle/PopUpSpecialPromo.h"
 #include "ui/menu/CanvasHelper.h"
 #include "ui/menu/GetGemsPopup.h"
 #include "ui/menu/PopUpClass.h"

@@ -1,7 +1,7 @@
 #pragma once
 // On the battle canvas: opens the crystal-pack offer and the special weapon offer over a backdrop.
 #include "battle/BattlePopups.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 class CanvasPopupHelper : public PopupOpener {
 public:

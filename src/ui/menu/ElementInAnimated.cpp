@@ -1,7 +1,7 @@
 #include "ui/menu/ElementInAnimated.h"
 
-#include "engine/GameObject.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
 
 void ElementInAnimated::Start() {
     eng::Transform& t = transform();

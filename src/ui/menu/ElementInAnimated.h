@@ -1,6 +1,6 @@
 #pragma once
 // A widget that greets the player: when first active it swells to 1.1 and back in 0.6 s.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class ElementInAnimated : public eng::Component {
 protected:

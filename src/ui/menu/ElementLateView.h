@@ -1,8 +1,8 @@
 #pragma once
 // A widget that appears late: hidden when first active, it grows in after viewDelay seconds (so a
 // player reads the popup before the way out shows).
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
 
 class ElementLateView : public eng::Component {
 public:

@@ -1,9 +1,10 @@
 #include "ui/menu/FreeOfferConfirm.h"
 
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "ui/ScreensSettings.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/PopUpClass.h"
@@ -40,6 +41,12 @@ eng::GameObject* FreeOfferConfirm::Ask(eng::GameObject& near, const std::string&
             t->text = "No payment is taken in this desktop build.\nGet " + offer + " for free?";
     }
     return &popup;
+}
+
+void FreeOfferConfirm::MarkUnavailable(eng::GameObject& button) {
+    if (ScreensSettings::Current().paidOffers) return;
+    if (auto* b = button.GetComponent<eng::Button>()) b->interactable = false;
+    if (auto* caption = button.GetComponentInChildren<eng::Text>(true)) caption->text = kNotAvailable;
 }
 
 eng::Template FreeOfferConfirm::MakeTemplate() {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;
@@ -24,6 +24,8 @@ public:
     static eng::GameObject* Ask(eng::GameObject& near, const std::string& offer, std::function<void()> grant);
     /// The caption of a buy button while offers for money are off.
     static constexpr const char* kNotAvailable = "Not available";
+    /// While offers for money are off, the buy button of such an offer stops reacting and says so.
+    static void MarkUnavailable(eng::GameObject& button);
 
     static eng::Template MakeTemplate();
 

@@ -1,7 +1,7 @@
 #include "ui/menu/GetGemsPopup.h"
 
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "persistence/PlayerProgress.h"
 #include "progression/PlayerStats.h"
 #include "services/AnalyticsEvents.h"

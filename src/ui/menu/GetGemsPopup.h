@@ -1,9 +1,9 @@
 #pragma once
 // The crystal-pack offer. Each pack (ShopBuyCrystalsForMoney) asks for the no-payment confirmation and
 // then grants its crystals here; while offers for money are off the packs show as not available.
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 class GameObject;

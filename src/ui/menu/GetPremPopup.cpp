@@ -1,21 +1,13 @@
 #include "ui/menu/GetPremPopup.h"
 
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
 #include "progression/PlayerStats.h"
-#include "ui/ScreensSettings.h"
 #include "ui/UiLayout.h"
 #include "ui/menu/FreeOfferConfirm.h"
 #include "ui/menu/PopUpClass.h"
 
 void GetPremPopup::Start() {
-    if (ScreensSettings::Current().paidOffers) return;
-    eng::Transform* t = transform().Find("buyButton");
-    if (!t) return;
-    if (auto* b = t->gameObject().GetComponent<eng::Button>()) b->interactable = false;
-    if (auto* caption = t->gameObject().GetComponentInChildren<eng::Text>(true))
-        caption->text = FreeOfferConfirm::kNotAvailable;
+    if (eng::Transform* t = transform().Find("buyButton")) FreeOfferConfirm::MarkUnavailable(t->gameObject());
 }
 
 void GetPremPopup::ClickPurchase(const std::string& type) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "battle/BattlePopups.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 class GetPremPopup : public PremiumPopupView {
 public:

@@ -1,7 +1,7 @@
 #include "ui/menu/InfoPopup.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 void InfoPopup::StartPopup() {
     eng::Transform* parent = transform().parent();

@@ -1,7 +1,7 @@
 #pragma once
 // An info panel that shows itself over a fresh backdrop.
-#include "engine/Component.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 
 class InfoPopup : public eng::Component {
 public:

@@ -1,7 +1,7 @@
 #include "ui/menu/InfoPopupCloseOnClick.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 void InfoPopupCloseOnClick::CloseClick() {
     if (eng::GameObject* w = closeWith.Get()) eng::Destroy(*w);

@@ -1,7 +1,7 @@
 #pragma once
 // Closes an info popup on a tap, together with the object it was opened with (its backdrop).
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class GameObject;

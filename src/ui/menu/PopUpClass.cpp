@@ -1,9 +1,9 @@
 #include "ui/menu/PopUpClass.h"
 
-#include "engine/CanvasGroup.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Tween.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 
 void PopUpClass::Awake() {
     eng::CanvasGroup* g = GetComponent<eng::CanvasGroup>();

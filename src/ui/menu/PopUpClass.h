@@ -4,8 +4,8 @@
 // destroys it, with its dark background when asked. Its buttons stay inert while it animates (a
 // CanvasGroup on the popup follows buttonsActive).
 #include "battle/BattlePopups.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
+#include "engine/base/Event.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class CanvasGroup;

@@ -2,7 +2,7 @@
 // The battle's way to the premium offer: a button that opens it over the fight.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class UiLayout;
 

@@ -1,11 +1,11 @@
 #include "ui/menu/ShopPopupBlack.h"
 
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/UiTweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 #include "ui/UiStyle.h"
 #include "ui/menu/ButtonInfo.h"
 

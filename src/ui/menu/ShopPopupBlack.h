@@ -3,8 +3,8 @@
 // withFadeIn is off), and a tap on it closes an info box (bi) or, with closeOnClick, itself together
 // with closeWith.
 #include "battle/BattlePopups.h"
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "engine/base/Math.h"
+#include "engine/core/Scene.h"
 
 class ButtonInfo;
 

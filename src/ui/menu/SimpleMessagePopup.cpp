@@ -1,11 +1,11 @@
 #include "ui/menu/SimpleMessagePopup.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "engine/Tween.h"
-#include "engine/UiTweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 
 void SimpleMessagePopup::Start() {
     if (!textToChange) textToChange = gameObject().GetComponentInChildren<eng::Text>();

@@ -2,8 +2,8 @@
 // A floating message: pops in, rises to anchored y 200 in 1.35 s and is destroyed.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class Text;

@@ -1,0 +1,291 @@
+#include "desktop/FocusNavigator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/base/Paths.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/input/FloatingJoystick.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
+
+using eng::Vec2;
+
+namespace {
+
+std::string Normalise(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* part : {"button", "btn"}) {
+        size_t at = out.find(part);
+        if (at != std::string::npos && out.size() > std::string(part).size())
+            out.erase(at, std::string(part).size());
+    }
+    return out;
+}
+
+Vec2 Centre(const eng::Selectable& s) {
+    auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
+    return rt ? rt->ScreenRect().center() : Vec2{};
+}
+
+// Nearly the whole screen: a backdrop or a tap-anywhere catcher.
+bool CoversScreen(const eng::Selectable& s) {
+    auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
+    if (!rt) return false;
+    const auto r = rt->ScreenRect();
+    return r.width >= 0.9f * static_cast<float>(eng::Screen::width()) &&
+           r.height >= 0.9f * static_cast<float>(eng::Screen::height());
+}
+
+bool OnScreen(Vec2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(eng::Screen::width()) &&
+           p.y < static_cast<float>(eng::Screen::height());
+}
+
+// The widget at p is the object itself or something inside it.
+bool HitsObject(const eng::UiSystem& ui, Vec2 p, const eng::GameObject& go) {
+    eng::UiHit hit = ui.HitTest(p);
+    for (eng::Transform* t = hit.widget ? &hit.widget->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &go) return true;
+    return false;
+}
+
+bool Reachable(const eng::UiSystem& ui, const eng::Selectable& s) {
+    if (!s.IsInteractable()) return false;
+    Vec2 c = Centre(s);
+    return OnScreen(c) && HitsObject(ui, c, s.gameObject());
+}
+
+std::vector<std::string> Words(const eng::Json& j, const char* key, std::vector<std::string> fallback) {
+    if (!j.contains(key)) return fallback;
+    std::vector<std::string> out;
+    for (const auto& w : j.at(key)) out.push_back(Normalise(w.get<std::string>()));
+    return out;
+}
+
+}  // namespace
+
+FocusNavigator::FocusNavigator() {
+    eng::Json j = eng::Json::object();
+    std::ifstream f(eng::Paths::Content("render/navigation.json"));
+    if (f) {
+        try {
+            j = eng::Json::parse(f);
+        } catch (const std::exception& e) {
+            eng::Log::Warn("render/navigation.json: {}", e.what());
+        }
+    }
+    backNames_ = Words(j, "back", {"back", "close", "no", "cancel"});
+    pauseNames_ = Words(j, "pause", {"pause"});
+    confirmNames_ = Words(j, "confirm", {"ok", "yes", "next", "continue"});
+}
+
+bool FocusNavigator::NameMatches(const std::string& name, const std::vector<std::string>& words) {
+    std::string n = Normalise(name);
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return n == Normalise(w); });
+}
+
+std::vector<eng::Selectable*> FocusNavigator::Reachable(const eng::UiSystem& ui) const {
+    std::vector<eng::Selectable*> out;
+    for (eng::Canvas* c : ui.Canvases()) {
+        if (!c) continue;
+        for (auto* s : c->gameObject().GetComponentsInChildren<eng::Selectable>())
+            if (::Reachable(ui, *s) && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    }
+    // A popup's backdrop takes taps around the popup; the focus goes there only when nothing else is left
+    // (a full-screen tap of the tutorial).
+    if (std::any_of(out.begin(), out.end(), [](eng::Selectable* s) { return !CoversScreen(*s); }))
+        std::erase_if(out, [](eng::Selectable* s) { return CoversScreen(*s); });
+    std::stable_sort(out.begin(), out.end(), [](eng::Selectable* a, eng::Selectable* b) {
+        Vec2 pa = Centre(*a), pb = Centre(*b);
+        if (std::fabs(pa.y - pb.y) > 8) return pa.y > pb.y;  // screen y grows upwards
+        return pa.x < pb.x;
+    });
+    return out;
+}
+
+bool FocusNavigator::JoystickInPlay(const eng::UiSystem& ui) const {
+    for (eng::Canvas* c : ui.Canvases())
+        for (auto* j : c->gameObject().GetComponentsInChildren<eng::FloatingJoystick>()) {
+            auto* rt = j->gameObject().GetComponent<eng::RectTransform>();
+            if (!rt) continue;
+            Vec2 p = rt->ScreenRect().center();
+            if (OnScreen(p) && HitsObject(ui, p, j->gameObject())) return true;
+        }
+    return false;
+}
+
+eng::Selectable* FocusNavigator::Named(const std::vector<eng::Selectable*>& all,
+                                       const std::vector<std::string>& words) const {
+    for (auto* s : all)
+        if (NameMatches(s->gameObject().name, words)) return s;
+    return nullptr;
+}
+
+eng::Selectable* FocusNavigator::Default(const std::vector<eng::Selectable*>& all) const {
+    if (all.empty()) return nullptr;
+    if (auto* s = Named(all, confirmNames_)) return s;
+    return all.front();
+}
+
+void FocusNavigator::Update(const eng::UiSystem& ui) {
+    eng::Selectable* f = focused_.Get();
+    // On a backdrop the focus moves on as soon as the popup's own buttons show.
+    if (f && ::Reachable(ui, *f) && (!CoversScreen(*f) || Reachable(ui).front() == f)) return;
+    if (!shown) {
+        focused_.Reset();
+        return;
+    }
+    focused_ = Default(Reachable(ui));
+}
+
+void FocusNavigator::Navigate(const eng::UiSystem& ui, Move m) {
+    auto all = Reachable(ui);
+    eng::Selectable* cur = focused_.Get();
+    if (!shown || !cur || std::find(all.begin(), all.end(), cur) == all.end()) {
+        shown = true;
+        focused_ = Default(all);
+        return;
+    }
+    if (m == Move::Next || m == Move::Previous) {
+        auto it = std::find(all.begin(), all.end(), cur);
+        long i = it - all.begin();
+        long n = static_cast<long>(all.size());
+        i = (i + (m == Move::Next ? 1 : n - 1)) % n;
+        focused_ = all[static_cast<size_t>(i)];
+        return;
+    }
+    Vec2 dir = m == Move::Up     ? Vec2{0, 1}
+               : m == Move::Down ? Vec2{0, -1}
+               : m == Move::Left ? Vec2{-1, 0}
+                                 : Vec2{1, 0};
+    Vec2 from = Centre(*cur);
+    eng::Selectable* best = nullptr;
+    float bestScore = 1e30f;
+    for (auto* s : all) {
+        if (s == cur) continue;
+        Vec2 d = Centre(*s) - from;
+        float along = Vec2::Dot(d, dir);
+        if (along <= 1) continue;
+        float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        if (across > along * 2.5f) continue;  // too far to the side to count as that direction
+        float score = along + across * 2;
+        if (score < bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    if (best) focused_ = best;
+}
+
+bool FocusNavigator::Press(eng::Selectable* s) {
+    auto* b = dynamic_cast<eng::Button*>(s);
+    if (!b || !b->Click()) return false;
+    ++presses;
+    return true;
+}
+
+bool FocusNavigator::Confirm(const eng::UiSystem& ui) {
+    eng::Selectable* cur = focused_.Get();
+    if (!shown || !cur || !::Reachable(ui, *cur)) {
+        shown = true;
+        focused_ = Default(Reachable(ui));
+        return false;
+    }
+    return Press(cur);
+}
+
+bool FocusNavigator::Back(const eng::UiSystem& ui) {
+    if (JoystickInPlay(ui)) return Pause(ui);
+    auto all = Reachable(ui);
+    if (auto* s = Named(all, backNames_)) return Press(s);
+    return ui.onBack && ui.onBack();
+}
+
+bool FocusNavigator::Page(const eng::UiSystem& ui, int direction) {
+    return ui.onPage && ui.onPage(direction);
+}
+
+void FocusNavigator::Handle(const eng::UiSystem& ui, const eng::InputEvent& ev, bool shift) {
+    using T = eng::InputEvent::Type;
+    using eng::Key;
+    const bool battle = JoystickInPlay(ui);
+    if (ev.type == T::KeyDown) {
+        switch (ev.key) {
+            case Key::Up:
+                if (!battle) Navigate(ui, Move::Up);
+                break;
+            case Key::Down:
+                if (!battle) Navigate(ui, Move::Down);
+                break;
+            case Key::Left:
+                if (!battle && !Adjust(ui, -1)) Navigate(ui, Move::Left);
+                break;
+            case Key::Right:
+                if (!battle && !Adjust(ui, 1)) Navigate(ui, Move::Right);
+                break;
+            case Key::Tab:
+                Navigate(ui, shift ? Move::Previous : Move::Next);
+                break;
+            default:
+                break;
+        }
+        if (ev.repeat) return;
+    }
+    if (ev.type == T::KeyDown || ev.type == T::GamepadButtonDown) {
+        if (eng::Input::Binds("confirm", ev))
+            Confirm(ui);
+        else if (eng::Input::Binds("back", ev))
+            Back(ui);
+        else if (eng::Input::Binds("pause", ev))
+            Pause(ui);
+        else if (eng::Input::Binds("pageLeft", ev))
+            Page(ui, -1);
+        else if (eng::Input::Binds("pageRight", ev))
+            Page(ui, 1);
+    }
+    if (ev.type == T::GamepadButtonDown) {
+        switch (ev.button) {
+            case eng::GamepadButton::DpadUp:
+                Navigate(ui, Move::Up);
+                break;
+            case eng::GamepadButton::DpadDown:
+                Navigate(ui, Move::Down);
+                break;
+            case eng::GamepadButton::DpadLeft:
+                if (!Adjust(ui, -1)) Navigate(ui, Move::Left);
+                break;
+            case eng::GamepadButton::DpadRight:
+                if (!Adjust(ui, 1)) Navigate(ui, Move::Right);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool FocusNavigator::Pause(const eng::UiSystem& ui) {
+    if (auto* s = Named(Reachable(ui), pauseNames_)) return Press(s);
+    return false;
+}
+
+bool FocusNavigator::Adjust(const eng::UiSystem& ui, float direction) {
+    auto* s = dynamic_cast<eng::Slider*>(focused_.Get());
+    if (!s || !shown || !::Reachable(ui, *s)) return false;
+    float step = s->wholeNumbers ? 1.f : (s->maxValue - s->minValue) / 10.f;
+    s->SetValue(s->value() + step * direction);
+    return true;
+}

@@ -1,0 +1,188 @@
+#include "desktop/Overlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/console/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "render/UiPainter.h"
+
+using eng::Vec2;
+
+namespace {
+
+// A key cap or a pad button with its label, centred at c.
+void Badge(Painter& p, TextCache& t, const std::string& label, Vec2 c, float size, InputDevice device) {
+    int px = std::max(10, static_cast<int>(size * 0.5f));
+    const TextImage* img = t.Get(label, px, true, 0, TextCache::Align::Left);
+    float w = std::max(size, (img ? static_cast<float>(img->width) : 0) + size * 0.5f);
+    if (device == InputDevice::Gamepad) {
+        SDL_Color col = label == "B"   ? Rgba(214, 66, 56)
+                        : label == "A" ? Rgba(64, 170, 76)
+                                       : Rgba(70, 80, 100);
+        p.Circle(c, w / 2 + 2, Rgba(0, 0, 0, 120));
+        p.Circle(c, w / 2, col);
+    } else {
+        p.RoundRect(c.x - w / 2, c.y - size / 2 + 2, w, size, size * 0.2f, Rgba(0, 0, 0, 140));
+        p.RoundRect(c.x - w / 2, c.y - size / 2, w, size, size * 0.2f, Rgba(236, 238, 242));
+    }
+    DrawLabel(p, t, label, c, px, device == InputDevice::Gamepad ? Rgba(255, 255, 255) : Rgba(30, 34, 44),
+              true, {0.5f, 0.5f});
+}
+
+}  // namespace
+
+void DrawFocus(Painter& p, TextCache& t, const eng::Selectable& s, int windowHeight, InputDevice device,
+               float time) {
+    auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
+    if (!rt) return;
+    SDL_FRect r = UiPainter::WindowRect(*rt, windowHeight);
+    float pulse = 0.5f + 0.5f * std::sin(time * 5);
+    float pad = 4 + 3 * pulse;
+    float radius = std::min(r.w, r.h) * 0.25f + pad;
+    p.RoundRectOutline(r.x - pad - 2, r.y - pad - 2, r.w + 2 * pad + 4, r.h + 2 * pad + 4, radius + 2, 6,
+                       Rgba(0, 0, 0, 90));
+    p.RoundRectOutline(r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad, radius, 4,
+                       Rgba(255, 214, 64, 235));
+    float size = std::clamp(r.h * 0.42f, 22.f, 40.f);
+    Badge(p, t, device == InputDevice::Gamepad ? "A" : "Enter", {r.x + r.w, r.y + r.h}, size, device);
+}
+
+void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool pages) {
+    bool pad = device == InputDevice::Gamepad;
+    struct Hint {
+        std::vector<std::string> keys;
+        std::string what;
+    };
+    std::vector<Hint> hints;
+    if (battle)
+        hints = {{{pad ? "Stick" : "WASD"}, "Move"}, {{pad ? "Start" : "Esc"}, "Pause"}};
+    else
+        hints = {{{pad ? "D-pad" : "Arrows"}, "Choose"},
+                 {{pad ? "A" : "Enter"}, "Select"},
+                 {{pad ? "B" : "Esc"}, "Back"}};
+    if (pages && !battle) hints.push_back({{pad ? "LB" : "Q", pad ? "RB" : "E"}, "Pages"});
+    // Laid out once to measure, then drawn; a narrow window gets a smaller bar rather than a cut-off one.
+    auto layOut = [&](float bar, bool draw) {
+        const float y = static_cast<float>(h) - bar;
+        float x = bar * 0.4f;
+        const int px = static_cast<int>(bar * 0.42f);
+        for (const auto& hnt : hints) {
+            for (const auto& key : hnt.keys) {
+                const TextImage* k = t.Get(key, px, true, 0, TextCache::Align::Left);
+                float kw = std::max(bar * 0.7f, (k ? static_cast<float>(k->width) : 0) + bar * 0.35f);
+                if (draw) Badge(p, t, key, {x + kw / 2, y + bar / 2}, bar * 0.7f, device);
+                x += kw + bar * 0.2f;
+            }
+            if (draw) DrawLabel(p, t, hnt.what, {x, y + bar / 2}, px, Rgba(225, 230, 240), false, {0, 0.5f});
+            const TextImage* lbl = t.Get(hnt.what, px, false, 0, TextCache::Align::Left);
+            x += (lbl ? static_cast<float>(lbl->width) : 0) + bar * 0.7f;
+        }
+        return x - bar * 0.3f;
+    };
+    float bar = std::clamp(static_cast<float>(h) * 0.04f, 26.f, 48.f);
+    const float width = layOut(bar, false);
+    if (width > static_cast<float>(w)) bar = std::max(16.f, bar * static_cast<float>(w) / width);
+    p.Rect(0, static_cast<float>(h) - bar, static_cast<float>(w), bar, Rgba(8, 10, 16, 170));
+    layOut(bar, true);
+}
+
+void DrawPausedShade(Painter& p, TextCache& t, int w, int h) {
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    p.Rect(0, 0, fw, fh, Rgba(0, 0, 0, 150));
+    int px = std::max(16, static_cast<int>(fw * 0.08f));
+    DrawLabel(p, t, "Paused", {fw / 2, fh / 2}, px, Rgba(255, 255, 255), true, {0.5f, 1.f});
+    DrawLabel(p, t, "Back in the window to go on", {fw / 2, fh / 2 + static_cast<float>(px) * 0.3f}, px / 2,
+              Rgba(200, 205, 215), false, {0.5f, 0.f});
+}
+
+void ConsoleOverlay::Open() {
+    open_ = true;
+    SDL_StartTextInput();
+}
+
+void ConsoleOverlay::Close() {
+    open_ = false;
+    SDL_StopTextInput();
+}
+
+std::string ConsoleOverlay::Submit(const std::string& line) {
+    lines_.push_back("> " + line);
+    std::string out = console_.Execute(line).value_or("");
+    if (!out.empty()) lines_.push_back(out);
+    while (lines_.size() > 200) lines_.pop_front();
+    if (!line.empty()) history_.push_back(line);
+    historyAt_ = history_.size();
+    return out;
+}
+
+bool ConsoleOverlay::Key(const SDL_KeyboardEvent& e) {
+    if (!open_) return false;
+    if (e.type != SDL_KEYDOWN) return true;
+    switch (e.keysym.scancode) {
+        case SDL_SCANCODE_GRAVE:
+        case SDL_SCANCODE_ESCAPE:
+            Close();
+            return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            Submit(input_);
+            input_.clear();
+            return true;
+        case SDL_SCANCODE_BACKSPACE:
+            // Drop one whole UTF-8 character.
+            while (!input_.empty()) {
+                unsigned char c = static_cast<unsigned char>(input_.back());
+                input_.pop_back();
+                if ((c & 0xC0) != 0x80) break;
+            }
+            return true;
+        case SDL_SCANCODE_UP:
+            if (historyAt_ > 0) input_ = history_[--historyAt_];
+            return true;
+        case SDL_SCANCODE_DOWN:
+            if (historyAt_ + 1 < history_.size())
+                input_ = history_[++historyAt_];
+            else {
+                historyAt_ = history_.size();
+                input_.clear();
+            }
+            return true;
+        default:
+            return true;
+    }
+}
+
+void ConsoleOverlay::Text(const char* utf8) {
+    if (!open_) return;
+    for (const char* c = utf8; *c; ++c)
+        if (*c != '`') input_ += *c;  // the key that closes the console is not part of a command
+}
+
+void ConsoleOverlay::Draw(Painter& p, TextCache& t, int w, int h) {
+    if (!open_) return;
+    float fw = static_cast<float>(w);
+    float height = static_cast<float>(h) * 0.45f;
+    p.Rect(0, 0, fw, height, Rgba(6, 8, 12, 225));
+    p.Rect(0, height, fw, 2, Rgba(255, 214, 64, 200));
+    int px = std::clamp(w / 36, 11, 22);
+    float lineH = static_cast<float>(px) * 1.35f;
+    float y = height - lineH * 1.6f;
+    DrawLabel(p, t, "> " + input_ + "_", {8, y}, px, Rgba(255, 230, 120), true);
+    int wrap = w - 16;
+    for (auto it = lines_.rbegin(); it != lines_.rend() && y > lineH; ++it) {
+        const TextImage* img = t.Get(*it, px, false, wrap, TextCache::Align::Left);
+        if (!img) {
+            y -= lineH;
+            continue;
+        }
+        y -= static_cast<float>(img->height) + 2;
+        bool err = it->rfind("error: ", 0) == 0;
+        float x = 8, ih = static_cast<float>(img->height), iw = static_cast<float>(img->width);
+        const Vec2 corners[4] = {{x, y}, {x + iw, y}, {x + iw, y + ih}, {x, y + ih}};
+        static const Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        p.Image(img->texture, corners, kUv, err ? Rgba(255, 120, 110) : Rgba(210, 216, 228));
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// What the desktop build draws over the game itself: the keyboard focus with the prompt of the device in
+// use, the hints bar, the pause shade while the window is away, and the console overlay.
+#include <SDL.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "desktop/InputMapper.h"
+#include "engine/base/Math.h"
+#include "render/Painter.h"
+#include "render/TextCache.h"
+
+namespace eng {
+class Console;
+class Selectable;
+}  // namespace eng
+
+/// The focus ring around a widget and the confirm prompt of the device in use at its corner.
+void DrawFocus(Painter& p, TextCache& t, const eng::Selectable& s, int windowHeight, InputDevice device,
+               float time);
+/// The key or button hints along the bottom of the window; `pages` adds the page keys.
+void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool pages = false);
+/// The game is paused while the window is away.
+void DrawPausedShade(Painter& p, TextCache& t, int w, int h);
+
+/// The game console in the window: opened with the backquote key, one command per line, results below.
+class ConsoleOverlay {
+public:
+    explicit ConsoleOverlay(eng::Console& c) : console_(c) {}
+
+    bool open() const { return open_; }
+    void Open();
+    void Close();
+    /// Handles a key while open; false when the key is not the console's (it then goes nowhere).
+    bool Key(const SDL_KeyboardEvent& e);
+    void Text(const char* utf8);
+    void Draw(Painter& p, TextCache& t, int w, int h);
+
+    /// Runs a line as if typed (also for tests); returns its output.
+    std::string Submit(const std::string& line);
+    const std::deque<std::string>& lines() const { return lines_; }
+
+private:
+    eng::Console& console_;
+    bool open_ = false;
+    std::string input_;
+    std::deque<std::string> lines_;
+    std::vector<std::string> history_;
+    size_t historyAt_ = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The things that stand in the world, drawn from their Visual and its look: figures (the hero and each
+// zombie kind as a small rig of legs, body, arms, head and what it holds, turned the way it faces and
+// tipping over as it falls), bullets, drops, heal kits and plain boxes (gate doors).
+#include <SDL.h>
+
+#include "render/Looks.h"
+#include "render/WorldShapes.h"
+
+namespace eng {
+class GameObject;
+class Visual;
+}  // namespace eng
+
+class FigurePainter {
+public:
+    FigurePainter(WorldShapes& shapes, const Looks& looks) : s_(shapes), looks_(looks) {}
+
+    /// True for the shapes that are figures (they cast a shadow and hide behind see-through walls).
+    static bool IsFigure(const std::string& shape);
+    /// Draws one thing by its look's shape.
+    void Draw(const Projector& cam, eng::GameObject& go, const Look& look, const eng::Visual& v);
+
+private:
+    void Rig(const Projector& cam, eng::GameObject& go, const Look& look, const eng::Visual& v);
+    void Bullet(const Projector& cam, eng::GameObject& go, const Look& look);
+    void Drop(const Projector& cam, eng::GameObject& go, const Look& look, const eng::Visual& v);
+    void Medkit(const Projector& cam, eng::GameObject& go, const Look& look);
+    void Box(const Projector& cam, eng::GameObject& go, const Look& look);
+
+    WorldShapes& s_;
+    const Looks& looks_;
+};

@@ -1,0 +1,28 @@
+#include "ui/menu/ChapterPlate.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/UiLayout.h"
+#include "ui/menu/SelectChapter.h"
+
+void ChapterPlate::EnterClick() {
+    if (SelectChapter* s = sc.Get(); s && itemDb) s->PlayGame(itemDb->id);
+}
+
+eng::Template ChapterPlate::MakeTemplate() {
+    return eng::Template("ChapterPlate", [](eng::GameObject& root) {
+        UiLayout layout(root, "menu/chapter_plate");
+        auto& p = root.AddComponent<ChapterPlate>();
+        p.descriptionText = &layout.TextOf("descriptionText");
+        p.nameText = &layout.TextOf("nameText");
+        p.lockedText = &layout.Object("lockedText");
+        p.diffIndicator = &layout.Object("diffIndicator");
+        p.diffTriangle = &layout.Object("diffTriangle");
+        p.btnEnter = &layout.Object("btnEnter");
+        p.btnGray = &layout.Object("btnGray");
+        p.comingSoonText = &layout.Object("comingSoonText");
+        p.chapterSprite = &layout.Get<eng::Image>("chapterSprite");
+        layout.OnClick("btnEnter", p, &ChapterPlate::EnterClick);
+    });
+}

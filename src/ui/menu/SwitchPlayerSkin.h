@@ -1,0 +1,48 @@
+#pragma once
+// The hero figure of the menu: the body rig of the hero's gender with the hero's head and body, holding a
+// model of the equipped weapon. It follows the equipment (the weapon changes with the gun slot) and shows
+// any hero it is switched to; the animator next to it drives the rig in view.
+#include <string>
+#include <vector>
+
+#include "engine/base/Event.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+class GameObject;
+}
+
+/// One hero's look: the rig's gender and the head and body shown on it.
+struct completeSkin {
+    int dlId = 0;
+    /// "male", or any other value for the female rig.
+    std::string gender = "male";
+    eng::Ref<eng::GameObject> head, body;
+};
+
+class SwitchPlayerSkin : public eng::Component {
+public:
+    eng::Ref<eng::GameObject> maleBp, femaleBp;
+    eng::Ref<eng::GameObject> maleAutomat, maleShotGun, maleSnipe, malePistol, femaleAutomat, femaleShotGun,
+        femaleSnipe, femalePistol;
+    /// Indexed by hero id.
+    std::vector<completeSkin> skins;
+    int activeId = 0;
+    eng::Ref<eng::GameObject> activeHead, activeBody, activeWeaponSkin;
+
+    void SwitchSkin(int skinId);
+    void UpdateWeaponSkin();
+    void EquipmentChangerCb();
+
+    /// The rig in view.
+    eng::GameObject* ShownRig() const;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    bool Female() const;
+    eng::SubscriptionId equipmentSub_ = 0;
+};

@@ -1,1 +1,0 @@
-drovask_test(engine_anim_tests SOURCES anim_test.cpp LIBS drovask_engine)

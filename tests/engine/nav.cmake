@@ -1,1 +1,0 @@
-drovask_test(engine_nav_tests SOURCES nav_test.cpp LIBS drovask_engine)

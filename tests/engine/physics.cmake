@@ -1,1 +1,0 @@
-drovask_test(engine_physics_tests SOURCES physics_test.cpp LIBS drovask_engine)

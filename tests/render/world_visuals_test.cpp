@@ -1,0 +1,128 @@
+// The world is drawn from the engine's visual components alone: a Visual's look, a line renderer, a
+// world label, an emitter's effect; and the looks data that names them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/visual/LineRenderer.h"
+#include "engine/visual/Visual.h"
+#include "engine/visual/WorldLabel.h"
+#include "render/Looks.h"
+#include "render/Projector.h"
+#include "render/Screenshot.h"
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+class WorldVisuals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Screen::SetSize(kW, kH);
+        auto& cam = engine.scene().CreateObject("Main Camera");
+        cam.tag = "MainCamera";
+        cam.transform().setPosition({0, 15, -10});
+        cam.transform().setLocalEulerAngles({55, 0, 0});
+        camera = &cam.AddComponent<eng::Camera>();
+        engine.scene().CreateObject("Floor").AddComponent<eng::Visual>("floor");
+        engine.scene().FindIncludingInactive("Floor")->transform().localScale = {30, 1, 30};
+    }
+    // Pixels passing `pass` in a 60-pixel square around where a world point lands.
+    template <class F>
+    int Around(eng::Vec3 at, F pass) {
+        eng::Vec2 c;
+        EXPECT_TRUE(Projector::Of(*camera, kW, kH).ToWindow(at, c));
+        SDL_Surface* s = RenderOffscreen(engine.scene(), kW, kH);
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(c.y) - 30); y < std::min(kH, static_cast<int>(c.y) + 30);
+             ++y)
+            for (int x = std::max(0, static_cast<int>(c.x) - 30);
+                 x < std::min(kW, static_cast<int>(c.x) + 30); ++x)
+                if (pass(PixelAt(s, x, y))) ++n;
+        SDL_FreeSurface(s);
+        return n;
+    }
+    eng::Engine engine;
+    eng::Camera* camera = nullptr;
+};
+
+bool Blue(SDL_Color c) {
+    return c.b > 150 && c.b > c.r + 60 && c.b > c.g + 30;
+}
+bool Red(SDL_Color c) {
+    return c.r > 150 && c.r > c.g + 80 && c.r > c.b + 80;
+}
+bool Light(SDL_Color c) {
+    return c.r > 215 && c.g > 215 && c.b > 215;
+}
+
+TEST_F(WorldVisuals, AFigureShowsWhileItsVisualIsOnAndItsObjectActive) {
+    auto& hero = engine.scene().CreateObject("Anyone");
+    auto& v = hero.AddComponent<eng::Visual>("hero");
+    const eng::Vec3 chest{0, 1.2f, 0};
+    EXPECT_GT(Around(chest, Blue), 40);
+    v.setEnabled(false);
+    EXPECT_LT(Around(chest, Blue), 5);
+    v.setEnabled(true);
+    hero.SetActive(false);
+    EXPECT_LT(Around(chest, Blue), 5);
+    // An object with no visual is not drawn, whatever else it carries.
+    engine.scene().CreateObject("NoLook").transform().setPosition({0, 0, 0});
+    EXPECT_LT(Around(chest, Blue), 5);
+}
+
+TEST_F(WorldVisuals, ALineShowsOnlyWhileEnabled) {
+    auto& line = engine.scene().CreateObject("Sight").AddComponent<eng::LineRenderer>();
+    line.points = {{-2, 1, 0}, {2, 1, 0}};
+    line.color = {1, 0.1f, 0.1f, 1};
+    line.width = 0.1f;
+    EXPECT_GT(Around({0, 1, 0}, Red), 40);
+    line.setEnabled(false);
+    EXPECT_LT(Around({0, 1, 0}, Red), 5);
+}
+
+TEST_F(WorldVisuals, ALabelShowsItsText) {
+    auto& go = engine.scene().CreateObject("Number");
+    go.transform().setPosition({0, 1, 0});
+    go.transform().localScale = eng::Vec3::One() / 100;
+    auto& label = go.AddComponent<eng::WorldLabel>();
+    label.text = "888";
+    label.fontSize = 60;
+    label.bold = true;
+    EXPECT_GT(Around({0, 1, 0}, Light), 30);
+    label.text.clear();
+    EXPECT_LT(Around({0, 1, 0}, Light), 5);
+}
+
+TEST(LooksData, BasesFallbacksAndVariants) {
+    Looks looks;
+    looks.Parse(eng::Json::parse(R"({
+      "fallback": "zombie",
+      "looks": {
+        "crawler": {"base": "zombie", "shape": "runner", "scale": 0.8},
+        "zombie": {"shape": "walker", "body": "#102030", "skin": "#405060"},
+        "drop": {"shape": "drop", "body": "#808080", "variants": {"green": "#00ff00"}},
+        "drop_parts": {"base": "drop", "shape": "parts"}
+      }})"));
+    const Look* crawler = looks.Find("crawler");
+    ASSERT_NE(crawler, nullptr);
+    EXPECT_EQ(crawler->shape, "runner");
+    EXPECT_EQ(crawler->skin.b, 0x60);  // from its base
+    EXPECT_FLOAT_EQ(crawler->scale, 0.8f);
+    // A kind the data does not know is drawn as the fallback; no key draws nothing.
+    EXPECT_EQ(looks.Find("newkind"), looks.Find("zombie"));
+    EXPECT_EQ(looks.Find(""), nullptr);
+    // Variants come with the base; an unknown one is the plain colour.
+    EXPECT_EQ(looks.Find("drop_parts")->Variant("green").g, 0xff);
+    EXPECT_EQ(looks.Find("drop_parts")->Variant("violet").g, 0x80);
+
+    for (const char* bad : {R"({"looks": {"a": {"base": "b"}, "b": {"base": "a"}}})",
+                            R"({"looks": {"a": {"base": "missing"}}})"}) {
+        Looks l;
+        EXPECT_THROW(l.Parse(eng::Json::parse(bad)), std::runtime_error) << bad;
+    }
+}
+
+}  // namespace
