@@ -293,6 +293,7 @@ TEST_F(Chest, AnUnknownKeyShowsTheAdChestPicture) {
 }
 
 TEST_F(Chest, TheTutorialChestOnlyEquipsAndFights) {
+    PlayerStats::maxChapter = 103;  // the tutorial after the third level
     int loads = 0;
     engine.RegisterScene("c1_4", [&](eng::Scene&) { ++loads; });
     ItemPtr gun = Give("automat", 1, "green");
