@@ -38,15 +38,21 @@ std::vector<std::string> Drovask(const std::string& dataDir, std::vector<std::st
     return argv;
 }
 
-// Every file under dir and its bytes.
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Every file under dir with its size and a hash of its bytes.
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     std::map<std::string, std::string> out;
     for (const auto& f : fs::recursive_directory_iterator(dir)) {
         if (!f.is_regular_file()) continue;
-        std::ifstream in(f.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        out[fs::relative(f.path(), dir).string()] = ss.str();
+        std::string b = Bytes(f.path());
+        out[fs::relative(f.path(), dir).string()] =
+            std::to_string(b.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(b));
     }
     return out;
 }
@@ -55,8 +61,10 @@ TEST(DataDirectory, ASecondProcessIsRefusedAndChangesNothing) {
     TempDir d;
     const std::string data = d / "data";
     program::Child first(Drovask(data, {"console"}));
-    first.Send("PlayerStats.gold\n");
+    // Settled: the launch's remote configuration fetch has landed, so the first writes nothing more.
+    first.Send("AnalyticsController.WaitForRemoteConfig\nPlayerStats.gold\n");
     std::string line;
+    ASSERT_TRUE(first.ReadLine(line, 60)) << first.err;
     ASSERT_TRUE(first.ReadLine(line, 60)) << first.err;
     EXPECT_EQ(line, "500");
     const auto before = Snapshot(data);
@@ -114,11 +122,12 @@ TEST(DataDirectory, TheLogOfTheRunBeforeIsKept) {
     const std::string data = d / "data";
     ASSERT_EQ(program::Run(Drovask(data, {"--headless", "--seed", "11"})).exitCode, 0);
     ASSERT_EQ(program::Run(Drovask(data, {"--headless", "--seed", "12"})).exitCode, 0);
-    auto files = Snapshot(data);
-    EXPECT_NE(files["drovask.log.1"].find("Random seed 11"), std::string::npos);
-    EXPECT_NE(files["drovask.log"].find("Random seed 12"), std::string::npos);
-    for (const auto& name : {"drovask.log", "drovask.log.1"})
-        EXPECT_EQ(files[name].find("\"gold\":"), std::string::npos) << "no log line holds a save record";
+    const std::string before = Bytes(fs::path(data) / "drovask.log.1"),
+                      now = Bytes(fs::path(data) / "drovask.log");
+    EXPECT_NE(before.find("Random seed 11"), std::string::npos);
+    EXPECT_NE(now.find("Random seed 12"), std::string::npos);
+    for (const std::string* log : {&before, &now})
+        EXPECT_EQ(log->find("\"gold\":"), std::string::npos) << "no log line holds a save record";
 }
 
 TEST(CommandLine, RefusesWhatMakesNoSense) {
