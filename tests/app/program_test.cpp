@@ -130,6 +130,14 @@ TEST(DataDirectory, TheLogOfTheRunBeforeIsKept) {
         EXPECT_EQ(log->find("\"gold\":"), std::string::npos) << "no log line holds a save record";
 }
 
+TEST(Screenshot, AFullDiskIsAnErrorNotASuccess) {
+    TempDir d;
+    program::Result r = program::Run(
+        Drovask(d / "data", {"screenshot", "--scene", "c1_1", "--seconds", "0", "--out", "/dev/full"}));
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("cannot write /dev/full: No space left on device"), std::string::npos) << r.err;
+}
+
 TEST(CommandLine, RefusesWhatMakesNoSense) {
     TempDir d;
     const std::string data = d / "data";

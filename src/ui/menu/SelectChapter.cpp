@@ -37,9 +37,9 @@ std::string SelectChapter::StageText(int m, int c) {
 
 void SelectChapter::Start() {
     // 1.
-    eng::Storage& store = eng::Storage::Instance();
-    selectedDiff =
-        store.HasKey("campaign_last_difficult") ? store.GetString("campaign_last_difficult", "") : "";
+    selectedDiff = eng::PlayerPrefs::HasKey("campaign_last_difficult")
+                       ? eng::PlayerPrefs::GetString("campaign_last_difficult", "")
+                       : "";
     if (selectedDiff.empty() && !diffModes.empty()) selectedDiff = diffModes.front();
     // 2.
     ReRender();
