@@ -118,6 +118,20 @@ TEST_F(StorageFaults, AWholeLevelOfFailedWritesAndTheGamePlaysOn) {
     }));
 }
 
+TEST_F(StorageFaults, AStoreThatCannotBeReadWhileTheGameRunsKeepsItPlaying) {
+    Launch();
+    int failedSaves = 0;
+    eng::Subscription saves(PlayerProgress::SaveFailed, [&](const std::string&) { ++failedSaves; });
+    eng::Storage::Instance().FailAllReads(true);
+    eng::Storage::Instance().FailAllWrites(true);
+    EXPECT_TRUE(PlayLevel("c1_5"));
+    EXPECT_GE(failedSaves, 1);
+    eng::Storage::Instance().FailAllReads(false);
+    eng::Storage::Instance().FailAllWrites(false);
+    EXPECT_TRUE(PlayerProgress::SaveProgress(true)) << PlayerProgress::lastSaveError;
+    EXPECT_EQ(SaveData::Decode(CloudSaveStore::Get()).maxChapter, 105);
+}
+
 TEST_F(StorageFaults, RandomBytesInTheDatabaseAreAnUnreadableSave) {
     SavedPlayerWithABackup();
     // Random bytes over the middle of the file, as a failing disk leaves them.

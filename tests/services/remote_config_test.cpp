@@ -179,6 +179,39 @@ TEST_F(RemoteApplyTest, ValuesApplyInOrderUntilTheFirstThatDoesNotParse) {
     }
 }
 
+TEST_F(RemoteApplyTest, ValuesThatWouldLeaveTheGameUnplayableAreRefusedAndTheRestApply) {
+    auto with500 = [](auto f) {
+        Fields x = kDefaults;
+        x.startCrystals = 500;
+        f(x);
+        return x;
+    };
+    struct Case {
+        const char* document;
+        Fields expected;
+    } cases[] = {
+        {R"({"config_hp_coeff": 0, "startCrystals": "500"})", with500([](Fields&) {})},
+        {R"({"config_hp_coeff": -3, "startCrystals": "500"})", with500([](Fields&) {})},
+        {R"({"config_hp_coeff": 1000000000, "startCrystals": "500"})", with500([](Fields&) {})},
+        {R"({"config_dmg_coeff": 0, "config_hp_coeff": 2, "startCrystals": "500"})",
+         with500([](Fields& f) { f.hp = 2; })},
+        {R"({"interstitial_timer": 0, "startCrystals": "500"})", with500([](Fields&) {})},
+        {R"({"reviveCrystalsCost": "-25", "startCrystals": "500"})", with500([](Fields&) {})},
+        {R"({"showInterstitialAds": "7", "startCrystals": "500"})", with500([](Fields&) {})},
+        {R"({"startCrystals": "-100"})", kDefaults},
+    };
+    for (const auto& c : cases) {
+        globals.Restore();
+        ApplyDocument(c.document);
+        EXPECT_EQ(Fields::Now(), c.expected) << c.document;
+    }
+    LogCapture log;
+    ApplyDocument(R"({"config_hp_coeff": 0})");
+    EXPECT_TRUE(
+        log.Has("Remote config: \"config_hp_coeff\" = \"0\" refused: it must lie between 1 and 100; the "
+                "value stays 1"));
+}
+
 TEST_F(RemoteApplyTest, KeysWithoutRemoteValuesKeepTheValueTheyHadAtRegistration) {
     Config::startCrystals = 120;  // changed before the defaults are registered
     ApplyDocument(R"({"promo1CrystalsCost": "300"})");

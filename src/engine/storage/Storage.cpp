@@ -163,6 +163,11 @@ void Storage::BeforeWrite() {
         throw StorageError("store " + path_ + ": disk I/O error", SQLITE_IOERR);
 }
 
+void Storage::BeforeRead() {
+    if (failReads_)
+        throw StorageError("store " + path_ + ": database disk image is malformed", SQLITE_CORRUPT);
+}
+
 void Storage::WriteFileDurably(const std::string& path, const std::string& data) {
     BeforeWrite();
     const std::string tmp = path + ".tmp";
@@ -217,6 +222,7 @@ void Storage::PutPref(const std::string& key, Type t, long long i, double f, con
 }
 
 std::optional<Storage::Type> Storage::ReadPref(const std::string& key, long long& i, double& f, std::string& s) {
+    BeforeRead();
     StmtPtr st = Prepare(db_, "SELECT type,ival,fval,sval FROM prefs WHERE key=?");
     if (!st) Fail("prepare", SQLITE_ERROR);
     if (int b = BindText(st.get(), 1, key); b != SQLITE_OK) Fail("read of " + key, b);
@@ -276,6 +282,7 @@ void Storage::DeleteAll() {
 }
 
 std::optional<std::string> Storage::CloudFind(const std::string& key) {
+    BeforeRead();
     StmtPtr st = Prepare(db_, "SELECT value FROM cloud WHERE key=?");
     if (!st) Fail("prepare", SQLITE_ERROR);
     if (int b = BindText(st.get(), 1, key); b != SQLITE_OK) Fail("read of " + key, b);
@@ -312,6 +319,7 @@ void Storage::CloudDelete(const std::string& key) {
 }
 
 std::vector<std::string> Storage::CloudKeys(const std::string& prefix) {
+    BeforeRead();
     // substr rather than LIKE or GLOB: the prefix is matched byte for byte, wildcards and all.
     StmtPtr st = Prepare(db_, "SELECT key FROM cloud WHERE substr(key,1,length(?1))=?1 ORDER BY key");
     if (!st) Fail("prepare", SQLITE_ERROR);

@@ -79,6 +79,9 @@ public:
     void FailNthWrite(int n) { failCountdown_ = n; }
     /// For tests: every write fails, as on a full disk, until this is called with false.
     void FailAllWrites(bool on) { failAll_ = on; }
+    /// For tests: every read fails, as on a page damaged while the game runs, until this is called with
+    /// false.
+    void FailAllReads(bool on) { failReads_ = on; }
 
     /// Raised by the game's preference facades when a write did not land (the reason); the program shows
     /// the player that progress is not saved. Game code goes on as if the write had been made.
@@ -96,6 +99,7 @@ private:
     void Exec(const char* sql);
     [[noreturn]] void Fail(const std::string& what, int rc);
     void BeforeWrite();
+    void BeforeRead();
     void PutPref(const std::string& key, Type t, long long i, double f, const std::string* s);
     std::optional<Type> ReadPref(const std::string& key, long long& i, double& f, std::string& s);
 
@@ -105,6 +109,7 @@ private:
     int txDepth_ = 0;
     int failCountdown_ = 0;
     bool failAll_ = false;
+    bool failReads_ = false;
 };
 
 /// Static facade over Storage::Instance() for game code. A storage fault never reaches the game: a read
