@@ -30,7 +30,7 @@ public:
         dir = fs::temp_directory_path() / ("drovask-bench-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        // The game's log: each save writes its record to the log file.
+        // The game's log, as the game has it (a save writes no record to it).
         eng::Log::Init(dir.string(), false);
         store = std::make_unique<eng::Storage>((dir / "drovask.db").string());
         eng::Storage::SetInstance(store.get());
@@ -73,6 +73,8 @@ public:
     std::unique_ptr<eng::Engine> engine;
 };
 
+// What a save costs the frame thread: the record made from the model and checked, then handed to the
+// writer (which writes on its own thread meanwhile).
 void BM_SaveProgress(benchmark::State& st) {
     World w;
     int gold = 0;
@@ -80,9 +82,22 @@ void BM_SaveProgress(benchmark::State& st) {
         PlayerStats::SetGold(++gold);  // a new record each time, as after a purchase
         if (!PlayerProgress::SaveProgress(true)) st.SkipWithError(PlayerProgress::lastSaveError.c_str());
     }
+    PlayerProgress::WaitForSaves();
     st.counters["bytes"] = static_cast<double>(CloudSaveStore::Get().size());
 }
 BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMillisecond);
+
+// A whole durable save, waited for: the frame thread's part and the writer's (JSON, Base64, the commit).
+void BM_SaveDurable(benchmark::State& st) {
+    World w;
+    int gold = 0;
+    for (auto _ : st) {
+        PlayerStats::SetGold(++gold);
+        if (!PlayerProgress::SaveProgress(true) || !PlayerProgress::WaitForSaves())
+            st.SkipWithError(PlayerProgress::lastSaveError.c_str());
+    }
+}
+BENCHMARK(BM_SaveDurable)->Unit(benchmark::kMillisecond);
 
 // The part of a save that is not the store: the record built from the model, checked, written as JSON
 // and Base64.
@@ -132,6 +147,7 @@ BENCHMARK(BM_RawSqliteCommit)->Unit(benchmark::kMillisecond);
 void BM_LoadProgress(benchmark::State& st) {
     World w;
     PlayerProgress::SaveProgress(true);
+    PlayerProgress::WaitForSaves();
     for (auto _ : st) {
         st.PauseTiming();
         PlayerStats::ResetState();
@@ -145,6 +161,7 @@ BENCHMARK(BM_LoadProgress)->Unit(benchmark::kMillisecond);
 void BM_RawSqliteRead(benchmark::State& st) {
     World w;
     PlayerProgress::SaveProgress(true);
+    PlayerProgress::WaitForSaves();
     sqlite3* db = nullptr;
     sqlite3_open((w.dir / "drovask.db").string().c_str(), &db);
     sqlite3_stmt* sel = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/console/EngineCommands.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/InitScript.h"
+#include "persistence/PlayerProgress.h"
 #include "services/Services.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +20,8 @@ App::App(AppOptions o) : opt_(std::move(o)) {}
 
 App::~App() {
     if (engine_) engine_->Quit();  // the save-on-quit components run here
+    // Every save made so far lands before the program goes; a failed one is in the log.
+    PlayerProgress::WaitForSaves();
     engine_.reset();
     Services::Reset();  // after the engine: its components may still call the services while they go
     eng::Storage::SetInstance(nullptr);

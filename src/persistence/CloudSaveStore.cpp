@@ -10,6 +10,7 @@
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/storage/Storage.h"
+#include "persistence/SaveWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -40,8 +41,8 @@ std::string MakeKey(const char* prefix, long long seq, long long stamp) {
 // No real record comes near this; a larger file is not a backup of ours.
 constexpr std::size_t kMaxBackupBytes = 64u << 20;
 
-std::string ReadValue(const CloudSaveStore::Entry& e) {
-    if (e.path.empty()) return eng::Storage::Instance().CloudGet(e.key, "");
+std::string ReadValue(eng::Storage& s, const CloudSaveStore::Entry& e) {
+    if (e.path.empty()) return s.CloudGet(e.key, "");
     try {
         return eng::ReadRegularFile(e.path, kMaxBackupBytes);
     } catch (const eng::JsonError& err) {
@@ -55,10 +56,9 @@ bool IsBackupName(const std::string& name) {
 }
 
 // Every backup, the files and those still inside the database, oldest first; values not read.
-std::vector<CloudSaveStore::Entry> BackupList(const std::string& folder) {
+std::vector<CloudSaveStore::Entry> BackupList(eng::Storage& s, const std::string& folder) {
     std::vector<CloudSaveStore::Entry> out;
-    for (const std::string& k : eng::Storage::Instance().CloudKeys(CloudSaveStore::kBackupPrefix))
-        out.push_back({k, "", ""});
+    for (const std::string& k : s.CloudKeys(CloudSaveStore::kBackupPrefix)) out.push_back({k, "", ""});
     std::error_code ec;
     if (!folder.empty() && fs::is_directory(folder, ec))
         for (const auto& f : fs::directory_iterator(folder, ec)) {
@@ -73,9 +73,9 @@ std::vector<CloudSaveStore::Entry> BackupList(const std::string& folder) {
     return out;
 }
 
-void Remove(const CloudSaveStore::Entry& e) {
+void Remove(eng::Storage& s, const CloudSaveStore::Entry& e) {
     if (e.path.empty()) {
-        eng::Storage::Instance().CloudDelete(e.key);
+        s.CloudDelete(e.key);
     } else {
         std::error_code ec;
         fs::remove(e.path, ec);
@@ -85,16 +85,14 @@ void Remove(const CloudSaveStore::Entry& e) {
 
 // After a save: backups an older version kept in the database become files, and the oldest beyond the
 // count go. A failure here costs nothing that was saved, so it is only logged.
-void Tidy(const std::string& folder) {
-    eng::Storage& s = eng::Storage::Instance();
-    std::vector<CloudSaveStore::Entry> all = BackupList(folder);
-    const size_t keep =
-        CloudSaveStore::backupCount > 0 ? static_cast<size_t>(CloudSaveStore::backupCount) : 0;
+void Tidy(eng::Storage& s, const std::string& folder, int count) {
+    std::vector<CloudSaveStore::Entry> all = BackupList(s, folder);
+    const size_t keep = count > 0 ? static_cast<size_t>(count) : 0;
     for (size_t i = 0; i < all.size(); ++i) {
         CloudSaveStore::Entry& e = all[i];
         try {
             if (i + keep < all.size()) {
-                Remove(e);
+                Remove(s, e);
             } else if (e.path.empty() && !folder.empty()) {
                 fs::create_directories(folder);
                 std::string path = (fs::path(folder) / e.key).string();
@@ -118,6 +116,7 @@ std::vector<CloudSaveStore::Entry> Read(const std::vector<std::string>& keys) {
 }  // namespace
 
 std::string CloudSaveStore::Get() {
+    SaveWriter::Wait();
     return eng::Storage::Instance().CloudGet(kKey, kDefault);
 }
 
@@ -126,27 +125,43 @@ bool CloudSaveStore::IsSavedProgress(const std::string& value) {
 }
 
 std::string CloudSaveStore::BackupFolder() {
-    if (!backupDir.empty()) return backupDir;
-    const std::string& db = eng::Storage::Instance().path();
-    if (db.empty() || db == ":memory:") return {};
-    return (fs::path(db).parent_path() / "backups").string();
+    return Here().folder;
+}
+
+CloudSaveStore::Place CloudSaveStore::Here() {
+    Place p;
+    p.store = &eng::Storage::Instance();
+    p.folder = backupDir;
+    if (p.folder.empty() && !p.store->path().empty() && p.store->path() != ":memory:")
+        p.folder = (fs::path(p.store->path()).parent_path() / "backups").string();
+    p.count = backupCount;
+    p.intervalSeconds = backupIntervalSeconds;
+    p.now = eng::Clock::Now().SecondsSinceEpoch();
+    return p;
 }
 
 void CloudSaveStore::Store(const std::string& record,
                            const std::function<bool(const std::string&)>& previousIsGood, bool forceBackup) {
-    eng::Storage& s = eng::Storage::Instance();
-    const std::string folder = BackupFolder();
-    std::vector<Entry> backups = BackupList(folder);
-    const long long now = eng::Clock::Now().SecondsSinceEpoch();
+    SaveWriter::Wait();  // saves land in the order they were made
+    StoreAt(Here(), record, previousIsGood, forceBackup);
+}
+
+void CloudSaveStore::StoreAt(const Place& place, const std::string& record,
+                             const std::function<bool(const std::string&)>& previousIsGood,
+                             bool forceBackup) {
+    eng::Storage& s = *place.store;
+    const std::string& folder = place.folder;
+    std::vector<Entry> backups = BackupList(s, folder);
+    const long long now = place.now;
     BackupKey newest = backups.empty() ? BackupKey{} : ParseKey(backups.back().key, kBackupPrefix);
     // A clock set back counts as due, so backups do not stop until it catches up.
-    bool due = backupCount > 0 && (forceBackup || backups.empty() ||
-                                   now - newest.stamp >= backupIntervalSeconds || now < newest.stamp);
+    bool due = place.count > 0 && (forceBackup || backups.empty() ||
+                                   now - newest.stamp >= place.intervalSeconds || now < newest.stamp);
     // Only then is the record being replaced read: most saves write the new record and nothing else.
     std::optional<std::string> previous = due ? s.CloudFind(kKey) : std::nullopt;
     std::optional<Entry> backup;
     if (previous && IsSavedProgress(*previous) && *previous != record &&
-        (backups.empty() || ReadValue(backups.back()) != *previous) && previousIsGood &&
+        (backups.empty() || ReadValue(s, backups.back()) != *previous) && previousIsGood &&
         previousIsGood(*previous)) {
         std::string key = MakeKey(kBackupPrefix, newest.seq + 1, now);
         backup = Entry{key, *previous, folder.empty() ? "" : (fs::path(folder) / key).string()};
@@ -169,16 +184,23 @@ void CloudSaveStore::Store(const std::string& record,
         }
         throw;
     }
-    Tidy(folder);
+    // Most saves add no backup: then there is nothing to drop, unless older ones still wait to move out.
+    const size_t kept = backups.size() + (backup ? 1 : 0);
+    const bool legacy =
+        std::any_of(backups.begin(), backups.end(), [](const Entry& e) { return e.path.empty(); });
+    if (legacy || kept > static_cast<size_t>(std::max(place.count, 0))) Tidy(s, folder, place.count);
 }
 
 std::vector<CloudSaveStore::Entry> CloudSaveStore::Backups() {
-    std::vector<Entry> out = BackupList(BackupFolder());
-    for (Entry& e : out) e.value = ReadValue(e);
+    SaveWriter::Wait();
+    eng::Storage& s = eng::Storage::Instance();
+    std::vector<Entry> out = BackupList(s, BackupFolder());
+    for (Entry& e : out) e.value = ReadValue(s, e);
     return {out.rbegin(), out.rend()};
 }
 
 std::string CloudSaveStore::KeepUnreadable(const std::string& record) {
+    SaveWriter::Wait();
     eng::Storage& s = eng::Storage::Instance();
     std::string kept;
     s.Transaction([&] {
@@ -196,5 +218,6 @@ std::string CloudSaveStore::KeepUnreadable(const std::string& record) {
 }
 
 std::vector<CloudSaveStore::Entry> CloudSaveStore::Unreadable() {
+    SaveWriter::Wait();
     return Read(eng::Storage::Instance().CloudKeys(kUnreadablePrefix));
 }

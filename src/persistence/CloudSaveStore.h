@@ -16,6 +16,10 @@
 
 #include "persistence/PersistenceSettings.h"
 
+namespace eng {
+class Storage;
+}
+
 class CloudSaveStore {
 public:
     static constexpr const char* kKey = "cloud_save_data";
@@ -38,11 +42,25 @@ public:
         std::string path;
     };
 
-    /// The stored value, or "no-save-data" when nothing was ever stored.
+    /// The stored value, or "no-save-data" when nothing was ever stored. Reading the store first waits
+    /// for the saves still being written (here and in Backups, Unreadable and KeepUnreadable).
     static std::string Get();
     /// A value is saved progress unless it is empty or "no-save-data".
     static bool IsSavedProgress(const std::string& value);
     static bool HasSavedProgress() { return IsSavedProgress(Get()); }
+
+    /// Where and how a record is stored: the store, the backup folder and the backup settings, and the
+    /// local time of the save. Taken on the frame thread, so a save written on another thread reads no
+    /// setting or clock the frame thread may change meanwhile.
+    struct Place {
+        eng::Storage* store = nullptr;
+        std::string folder;
+        int count = 0;
+        int intervalSeconds = 0;
+        long long now = 0;
+    };
+    /// The store game code uses, the settings and the clock as they are now.
+    static Place Here();
 
     /// Makes `record` (already checked by the caller) the stored record. The record it replaces becomes
     /// the newest backup when previousIsGood says it reads, it differs from the newest backup, and the
@@ -52,6 +70,10 @@ public:
     static void Store(const std::string& record,
                       const std::function<bool(const std::string&)>& previousIsGood,
                       bool forceBackup = false);
+    /// Store at a place taken earlier (any thread; touches nothing but the place's store and folder).
+    static void StoreAt(const Place& place, const std::string& record,
+                        const std::function<bool(const std::string&)>& previousIsGood,
+                        bool forceBackup = false);
 
     /// The backups, newest first. A backup file that cannot be read has an empty value.
     static std::vector<Entry> Backups();

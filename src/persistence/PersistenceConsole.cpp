@@ -27,7 +27,7 @@ SaveData Checked(const std::string& stored) {
 
 Json SaveCommand(const std::vector<std::string>& a) {
     if (a.empty()) {
-        if (!PlayerProgress::SaveProgress(true))
+        if (!PlayerProgress::SaveProgress(true) || !PlayerProgress::WaitForSaves())
             throw ConsoleError("not saved: " + PlayerProgress::lastSaveError);
         return "saved";
     }
@@ -216,7 +216,10 @@ void RegisterPersistenceConsole(eng::Console& c) {
         .Op("StoredCrafts", [] { return Checked(CloudSaveStore::Get()).crafts; })
         .Op("StoredSkills", [] { return Checked(CloudSaveStore::Get()).skills; });
     c.Static("PlayerStats")
-        .Op("SaveProgress", [](bool cloudUpdate) { return PlayerProgress::SaveProgress(cloudUpdate); })
+        .Op("SaveProgress",
+            [](bool cloudUpdate) {
+                return PlayerProgress::SaveProgress(cloudUpdate) && PlayerProgress::WaitForSaves();
+            })
         .Op("LoadProgress", [](const Json& record) {
             SaveData d;
             try {

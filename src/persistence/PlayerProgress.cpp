@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/DailyRewards.h"
+#include "persistence/SaveWriter.h"
 #include "progression/PlayerStats.h"
 
 namespace {
@@ -320,24 +321,45 @@ void PlayerProgress::LoadProgress(const SaveData& d) {
 }
 
 bool PlayerProgress::SaveProgress(bool /*cloudUpdate*/) {
+    DeliverResults();
     if (!modelReady) {
         eng::Log::Warn("not saving: no player has been loaded or created yet");
         return false;
     }
     try {
-        SaveData record = BuildSaveData();
         // What would not load is never stored over a good record: the catalogue checks here, and the
         // writer refuses values the reader would refuse (non-finite numbers, text that is not UTF-8).
+        SaveData record = BuildSaveData();
         Validate(record);
-        std::string json = record.ToJsonText();
-        CloudSaveStore::Store(eng::Base64::Encode(json),
-                              [](const std::string& previous) { return IsGood(previous); });
+        SaveWriter::Submit(std::move(record), CloudSaveStore::Here());
     } catch (const std::exception& e) {
-        lastSaveError = e.what();
-        eng::Log::Error("the progress was not saved: {}", lastSaveError);
-        SaveFailed.Raise(kSaveFailedMessage);
+        Failed(e.what());
         return false;
     }
-    lastSaveError.clear();
+    if (!SaveWriter::background) return DeliverResults();
     return true;
+}
+
+bool PlayerProgress::WaitForSaves() {
+    SaveWriter::Wait();
+    return DeliverResults();
+}
+
+bool PlayerProgress::DeliverResults() {
+    bool allLanded = true;
+    for (const auto& r : SaveWriter::TakeResults()) {
+        if (r) {
+            Failed(*r);
+            allLanded = false;
+        } else {
+            lastSaveError.clear();
+        }
+    }
+    return allLanded;
+}
+
+void PlayerProgress::Failed(const std::string& why) {
+    lastSaveError = why;
+    eng::Log::Error("the progress was not saved: {}", lastSaveError);
+    SaveFailed.Raise(kSaveFailedMessage);
 }

@@ -48,9 +48,9 @@ protected:
         const int interval = CloudSaveStore::backupIntervalSeconds;
         CloudSaveStore::backupIntervalSeconds = 0;
         PlayerStats::SetGold(700);
-        ASSERT_TRUE(PlayerProgress::SaveProgress(true));
+        ASSERT_TRUE(PlayerProgress::SaveProgress(true) && PlayerProgress::WaitForSaves());
         PlayerStats::SetGold(900);
-        ASSERT_TRUE(PlayerProgress::SaveProgress(true));
+        ASSERT_TRUE(PlayerProgress::SaveProgress(true) && PlayerProgress::WaitForSaves());
         CloudSaveStore::backupIntervalSeconds = interval;  // the save on quit makes none
         app.reset();
         ASSERT_EQ(Files("backups").size(), 2u);
@@ -98,6 +98,7 @@ TEST_F(StorageFaults, AWholeLevelOfFailedWritesAndTheGamePlaysOn) {
     // c1_5 saves at its start and again when it is cleared (a stage's last level); the director also
     // keeps the resume point of the run in the preferences.
     EXPECT_TRUE(PlayLevel("c1_5"));
+    PlayerProgress::WaitForSaves();  // the level's saves are written (and fail), and said to have failed
     EXPECT_GE(failedSaves, 2);
     EXPECT_GE(failedWrites, 1);
     EXPECT_EQ(CloudSaveStore::Get(), before) << "the previous record stays";
@@ -107,6 +108,7 @@ TEST_F(StorageFaults, AWholeLevelOfFailedWritesAndTheGamePlaysOn) {
     eng::Storage::Instance().FailAllWrites(false);
     const int savesFailedSoFar = failedSaves;
     EXPECT_TRUE(PlayLevel("c1_6", [&] {
+        EXPECT_TRUE(PlayerProgress::WaitForSaves());
         EXPECT_EQ(failedSaves, savesFailedSoFar) << "the save at the start of the next level lands";
         SaveData stored = PlayerProgress::DecodeAndValidate(CloudSaveStore::Get());
         SaveData model = PlayerProgress::BuildSaveData();
@@ -125,10 +127,12 @@ TEST_F(StorageFaults, AStoreThatCannotBeReadWhileTheGameRunsKeepsItPlaying) {
     eng::Storage::Instance().FailAllReads(true);
     eng::Storage::Instance().FailAllWrites(true);
     EXPECT_TRUE(PlayLevel("c1_5"));
+    PlayerProgress::WaitForSaves();
     EXPECT_GE(failedSaves, 1);
     eng::Storage::Instance().FailAllReads(false);
     eng::Storage::Instance().FailAllWrites(false);
-    EXPECT_TRUE(PlayerProgress::SaveProgress(true)) << PlayerProgress::lastSaveError;
+    EXPECT_TRUE(PlayerProgress::SaveProgress(true) && PlayerProgress::WaitForSaves())
+        << PlayerProgress::lastSaveError;
     EXPECT_EQ(SaveData::Decode(CloudSaveStore::Get()).maxChapter, 105);
 }
 

@@ -138,6 +138,7 @@ std::unique_ptr<Storage> Storage::OpenRecovering(const std::string& path, std::s
 }
 
 Storage::~Storage() {
+    Closing.Raise(*this);
     if (g_instance == this) g_instance = nullptr;
     if (db_) sqlite3_close(db_);
 }
@@ -169,6 +170,7 @@ void Storage::BeforeRead() {
 }
 
 void Storage::WriteFileDurably(const std::string& path, const std::string& data) {
+    Lock lock(mu_);
     BeforeWrite();
     const std::string tmp = path + ".tmp";
     auto fail = [&](const char* step) {
@@ -208,6 +210,7 @@ static int BindText(sqlite3_stmt* st, int i, const std::string& v) {
 }
 
 void Storage::PutPref(const std::string& key, Type t, long long i, double f, const std::string* s) {
+    Lock lock(mu_);
     BeforeWrite();
     StmtPtr st = Prepare(db_, "INSERT OR REPLACE INTO prefs(key,type,ival,fval,sval) VALUES(?,?,?,?,?)");
     if (!st) Fail("prepare", SQLITE_ERROR);
@@ -222,6 +225,7 @@ void Storage::PutPref(const std::string& key, Type t, long long i, double f, con
 }
 
 std::optional<Storage::Type> Storage::ReadPref(const std::string& key, long long& i, double& f, std::string& s) {
+    Lock lock(mu_);
     BeforeRead();
     StmtPtr st = Prepare(db_, "SELECT type,ival,fval,sval FROM prefs WHERE key=?");
     if (!st) Fail("prepare", SQLITE_ERROR);
@@ -268,6 +272,7 @@ bool Storage::HasKey(const std::string& k) {
 }
 
 void Storage::DeleteKey(const std::string& k) {
+    Lock lock(mu_);
     BeforeWrite();
     StmtPtr st = Prepare(db_, "DELETE FROM prefs WHERE key=?");
     if (!st) Fail("prepare", SQLITE_ERROR);
@@ -277,11 +282,13 @@ void Storage::DeleteKey(const std::string& k) {
 }
 
 void Storage::DeleteAll() {
+    Lock lock(mu_);
     BeforeWrite();
     Exec("DELETE FROM prefs");
 }
 
 std::optional<std::string> Storage::CloudFind(const std::string& key) {
+    Lock lock(mu_);
     BeforeRead();
     StmtPtr st = Prepare(db_, "SELECT value FROM cloud WHERE key=?");
     if (!st) Fail("prepare", SQLITE_ERROR);
@@ -299,6 +306,7 @@ std::string Storage::CloudGet(const std::string& key, const std::string& def) {
 }
 
 void Storage::CloudSet(const std::string& key, const std::string& value) {
+    Lock lock(mu_);
     BeforeWrite();
     StmtPtr st = Prepare(db_, "INSERT OR REPLACE INTO cloud(key,value) VALUES(?,?)");
     if (!st) Fail("prepare", SQLITE_ERROR);
@@ -310,6 +318,7 @@ void Storage::CloudSet(const std::string& key, const std::string& value) {
 }
 
 void Storage::CloudDelete(const std::string& key) {
+    Lock lock(mu_);
     BeforeWrite();
     StmtPtr st = Prepare(db_, "DELETE FROM cloud WHERE key=?");
     if (!st) Fail("prepare", SQLITE_ERROR);
@@ -319,6 +328,7 @@ void Storage::CloudDelete(const std::string& key) {
 }
 
 std::vector<std::string> Storage::CloudKeys(const std::string& prefix) {
+    Lock lock(mu_);
     BeforeRead();
     // substr rather than LIKE or GLOB: the prefix is matched byte for byte, wildcards and all.
     StmtPtr st = Prepare(db_, "SELECT key FROM cloud WHERE substr(key,1,length(?1))=?1 ORDER BY key");
@@ -335,6 +345,7 @@ std::vector<std::string> Storage::CloudKeys(const std::string& prefix) {
 }
 
 void Storage::Transaction(const std::function<void()>& fn) {
+    Lock lock(mu_);
     if (txDepth_ > 0) {
         fn();
         return;

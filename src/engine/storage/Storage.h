@@ -1,10 +1,14 @@
 #pragma once
 // The preference store and the cloud key-value variables, in one SQLite database. Every write is its own
-// transaction with a full sync, so it survives the process being killed right after it returns. A file
+// transaction with a full sync, so it survives the process being killed right after it returns. A store
+// may be used from two threads (the frame and the save writer): each operation and each transaction is
+// whole to the other thread. A file
 // that cannot be opened or read is an error naming the path and the reason; it is never deleted or
 // overwritten to get past it (OpenRecovering renames a damaged one aside).
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -86,6 +90,9 @@ public:
     /// Raised by the game's preference facades when a write did not land (the reason); the program shows
     /// the player that progress is not saved. Game code goes on as if the write had been made.
     static inline Event<const std::string&> WriteFailed;
+    /// Raised as a store is closed, before it goes: whoever still writes to it from another thread
+    /// finishes first.
+    static inline Event<Storage&> Closing;
 
     /// The store game code uses (set by the program at start-up; an in-memory one otherwise).
     static Storage& Instance();
@@ -107,9 +114,13 @@ private:
     Mode mode_ = Mode::ReadWrite;
     sqlite3* db_ = nullptr;
     int txDepth_ = 0;
-    int failCountdown_ = 0;
-    bool failAll_ = false;
-    bool failReads_ = false;
+    // Each operation, and a transaction as a whole, holds this: a save written on another thread never
+    // interleaves with the frame thread's preference writes on the one connection.
+    std::recursive_mutex mu_;
+    using Lock = std::lock_guard<std::recursive_mutex>;
+    std::atomic<int> failCountdown_ = 0;
+    std::atomic<bool> failAll_ = false;
+    std::atomic<bool> failReads_ = false;
 };
 
 /// Static facade over Storage::Instance() for game code. A storage fault never reaches the game: a read
