@@ -39,9 +39,19 @@ public:
     Writer() {
         // A store is not closed under a write.
         closing_ = eng::Storage::Closing.Subscribe([this](eng::Storage&) { Wait(); });
+        // The writer is stopped at the program's end (its destructor) before what a write uses is taken
+        // apart: the record reader's tables are made here, before the writer, so they go after it.
+        for (const char* shape : {R"({"items":[{}]})", R"({"crafts":[{}]})", R"({"skills":[{}]})"}) try {
+                SaveData::FromJsonText(shape);
+            } catch (const SaveRecordError&) {
+            }
     }
     ~Writer() {
         eng::Storage::Closing.Unsubscribe(closing_);
+        Stop();
+    }
+    /// Writes what is waiting, then ends the thread; later records are written where they are made.
+    void Stop() {
         {
             std::lock_guard lock(mu_);
             stop_ = true;
@@ -51,7 +61,12 @@ public:
     }
 
     void Submit(Job job) {
-        std::lock_guard lock(mu_);
+        std::unique_lock lock(mu_);
+        if (stop_) {
+            lock.unlock();
+            WriteHere(job);
+            return;
+        }
         if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
         pending_ = std::move(job);  // one still waiting is older: the newest record holds all of it
         cv_.notify_all();

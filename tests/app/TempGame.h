@@ -26,8 +26,8 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    /// Closes the running launch, if any, and starts the game again on the same directory. A new launch
-    /// is a new process: nothing of the player model before it stays.
+    /// Closes the running launch, if any, and starts the game again on the same directory, as far as its
+    /// start-up flow goes. A new launch is a new process: nothing of the player model before it stays.
     void Launch(std::uint64_t seed = 5) {
         app.reset();
         PlayerStats::ResetState();
@@ -42,6 +42,7 @@ public:
         ASSERT_EQ(app->Init(), kExitOk) << app->lastError();
         eng::Log::SetStderrLevel("off");
         app->StartGame();
+        PlayerProgress::WaitForSaves();  // start-up's own save (a new player's first) has landed
     }
     std::string Line(const std::string& l) { return app->console().Execute(l).value_or(""); }
 

@@ -61,11 +61,11 @@ TEST(DataDirectory, ASecondProcessIsRefusedAndChangesNothing) {
     TempDir d;
     const std::string data = d / "data";
     program::Child first(Drovask(data, {"console"}));
-    // Settled: the launch's remote configuration fetch has landed, so the first writes nothing more.
-    first.Send("AnalyticsController.WaitForRemoteConfig\nPlayerStats.gold\n");
+    // Settled: the launch's remote configuration fetch has landed and its saves are written, so the first
+    // writes nothing more.
+    first.Send("AnalyticsController.WaitForRemoteConfig\nsave\nPlayerStats.gold\n");
     std::string line;
-    ASSERT_TRUE(first.ReadLine(line, 60)) << first.err;
-    ASSERT_TRUE(first.ReadLine(line, 60)) << first.err;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(first.ReadLine(line, 60)) << first.err;
     EXPECT_EQ(line, "500");
     const auto before = Snapshot(data);
     ASSERT_TRUE(before.count("drovask.db"));
