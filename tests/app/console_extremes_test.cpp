@@ -21,6 +21,7 @@ protected:
         Bot::enabled = false;
     }
     std::string Line(const std::string& l) { return game.Line(l); }
+    void PassExtremes();
 
     TempGame game;
     std::unique_ptr<App>& app_ = game.app;
@@ -85,8 +86,16 @@ TEST_F(ConsoleExtremes, NullIsNoText) {
     EXPECT_EQ(Line("scene"), "\"c1_6\"");
 }
 
-// Every operation taking numbers gets the extremes of their types; whatever it answers, the game goes on.
+// Every operation taking numbers gets the extremes of their types, in a level and in the menu (where
+// the screens' operations have their instances); whatever it answers, the game goes on.
 TEST_F(ConsoleExtremes, EveryOperationTakesTheExtremesOfItsNumbers) {
+    for (const char* scene : {"c1_1", "MainMenu"}) {
+        ASSERT_EQ(Line(std::string("scene load ") + scene), std::string("\"") + scene + "\"");
+        PassExtremes();
+    }
+}
+
+void ConsoleExtremes::PassExtremes() {
     const char* kinds[] = {"inventory",      "heroes",      "skills",      "crafts",     "enemies",
                            "zombies",        "bullets",     "drops",       "medkits",    "enemyControls",
                            "meleeAttackers", "barHandlers", "faceCameras", "healthBars", "labels",

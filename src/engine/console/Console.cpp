@@ -1,5 +1,6 @@
 #include "engine/console/Console.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -16,7 +17,12 @@ Console& Console::Global() {
 }
 
 Console::Class& Console::Class::Within(std::size_t index, double lo, double hi) {
-    limits_[lastOp_].push_back({index, lo, hi});
+    limits_[lastOp_].push_back({index, lo, hi, {}});
+    return *this;
+}
+
+Console::Class& Console::Class::OneOf(std::size_t index, std::vector<std::string> words) {
+    limits_[lastOp_].push_back({index, 0, 0, std::move(words)});
     return *this;
 }
 
@@ -31,7 +37,16 @@ void Console::Class::CheckLimits(const std::string& op, const std::vector<Json>&
     };
     for (const Limit& l : it->second) {
         size_t i = l.index + skip;
-        if (i >= args.size() || !args[i].is_number()) continue;
+        if (i >= args.size()) continue;
+        if (!l.words.empty()) {
+            const std::string text = args[i].is_string() ? args[i].get<std::string>() : args[i].dump();
+            if (std::find(l.words.begin(), l.words.end(), text) != l.words.end()) continue;
+            std::string list;
+            for (const auto& w : l.words) list += (list.empty() ? "" : ", ") + w;
+            throw ConsoleError(name_ + "." + op + ": argument " + std::to_string(l.index + 1) +
+                               " is one of " + list + ", not " + console_detail::Shown(args[i]));
+        }
+        if (!args[i].is_number()) continue;
         double v = args[i].get<double>();
         if (!(v >= l.lo && v <= l.hi))
             throw ConsoleError(name_ + "." + op + ": argument " + std::to_string(l.index + 1) +

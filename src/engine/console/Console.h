@@ -207,6 +207,8 @@ public:
     /// The last operation's argument `index` (0 = the first after the instance) must lie in [lo, hi]:
     /// the game calls it only with such values, and the console refuses others instead of running them.
     Class& Within(std::size_t index, double lo, double hi);
+    /// The last operation's text argument `index` must be one of `words` (an item type, a grade).
+    Class& OneOf(std::size_t index, std::vector<std::string> words);
 
     const std::string& name() const { return name_; }
 
@@ -231,6 +233,7 @@ private:
     struct Limit {
         std::size_t index;
         double lo, hi;
+        std::vector<std::string> words;  ///< for a text: the words it may be
     };
     std::map<std::string, std::vector<Limit>> limits_;
     std::set<std::string> takesInstance_;

@@ -29,7 +29,7 @@ float SelectChapter::MarkerX(float k) {
 
 std::string SelectChapter::StageText(int m, int c) {
     const int l = Config::campaignChapterLevelsNum, s = std::max(1, Config::campaignChapterStageNum);
-    const int n = std::min(m - 100 * c, 30);
+    const int n = static_cast<int>(std::clamp<long long>(static_cast<long long>(m) - 100LL * c, -1, 30));
     // Rounded up, so a started stage counts; a later chapter reads 0.
     const int stage = n <= 0 ? 0 : (n + s - 1) / s;
     return "Stage: " + std::to_string(stage) + "/" + std::to_string(l / s);
