@@ -15,6 +15,7 @@
 #include "engine/storage/Storage.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/PlayerProgress.h"
+#include "persistence/SaveWriter.h"
 #include "progression/PlayerStats.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +88,19 @@ void BM_SaveProgress(benchmark::State& st) {
 }
 BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMillisecond);
 
+// The same save written where it is made, as before the writer had a thread: what the frame paid then.
+void BM_SaveOnTheFrameThread(benchmark::State& st) {
+    World w;
+    SaveWriter::background = false;
+    int gold = 0;
+    for (auto _ : st) {
+        PlayerStats::SetGold(++gold);
+        if (!PlayerProgress::SaveProgress(true)) st.SkipWithError(PlayerProgress::lastSaveError.c_str());
+    }
+    SaveWriter::background = true;
+}
+BENCHMARK(BM_SaveOnTheFrameThread)->Unit(benchmark::kMillisecond);
+
 // A whole durable save, waited for: the frame thread's part and the writer's (JSON, Base64, the commit).
 void BM_SaveDurable(benchmark::State& st) {
     World w;
@@ -98,6 +112,37 @@ void BM_SaveDurable(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_SaveDurable)->Unit(benchmark::kMillisecond);
+
+// What the writer thread does with one record, timed on its own: JSON, Base64 and the durable store.
+void BM_WriterWork(benchmark::State& st) {
+    World w;
+    SaveData record = PlayerProgress::BuildSaveData();
+    auto decodes = [](const std::string& stored) {
+        try {
+            SaveData::Decode(stored);
+            return true;
+        } catch (const SaveRecordError&) {
+            return false;
+        }
+    };
+    for (auto _ : st) {
+        ++record.gold;
+        CloudSaveStore::StoreAt(CloudSaveStore::Here(), eng::Base64::Encode(record.ToJsonText()), decodes);
+    }
+}
+BENCHMARK(BM_WriterWork)->Unit(benchmark::kMillisecond);
+
+// The durable store alone of the same encoded bytes, against BM_RawSqliteCommit.
+void BM_DurableStore(benchmark::State& st) {
+    World w;
+    std::string bytes = PlayerProgress::BuildSaveData().Encode();
+    for (auto _ : st) {
+        bytes[10] = static_cast<char>('A' + st.iterations() % 26);
+        CloudSaveStore::StoreAt(CloudSaveStore::Here(), bytes, nullptr);
+    }
+    st.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_DurableStore)->Unit(benchmark::kMillisecond);
 
 // The part of a save that is not the store: the record built from the model, checked, written as JSON
 // and Base64.
