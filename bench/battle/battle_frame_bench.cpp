@@ -3,7 +3,7 @@
 // hero's targeting and shooting, hits, damage numbers and the HUD; next to the raw cost of the same bodies
 // and agents, one Box2D step plus one DetourCrowd update per frame, set up with the game's own sizes,
 // masses and crowd parameters, measured in the same run. Each reports the median and the 99th percentile
-// of its frames.
+// of its frames; the comparison also those of their thread CPU times, which a busy machine disturbs less.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -16,7 +16,9 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "../common/RawRecast.h"
@@ -110,13 +112,21 @@ eng::Vec2 Stick(int frame) {
 
 struct Timings {
     std::vector<double> ms;
-    void Report(benchmark::State& state) {
+    void Report(benchmark::State& state, const std::string& prefix = "") {
         if (ms.empty()) return;
         std::sort(ms.begin(), ms.end());
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+        state.counters[prefix + "median_ms"] = ms[ms.size() / 2];
+        state.counters[prefix + "p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     }
 };
+
+/// CPU time of this thread in milliseconds: what a frame cost without the time others on a busy machine
+/// took from it.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 template <class F>
 double Timed(F&& f) {
@@ -427,27 +437,31 @@ BENCHMARK(BM_BattleFrame_RawBox2DAndDetour)->Apply(Hordes);
 void BM_BattleFrame_GameOverRaw(benchmark::State& state) {
     GameBattle game(static_cast<int>(state.range(0)));
     RawBattle raw(static_cast<int>(state.range(0)));
-    Timings g, r;
+    Timings g, r, gCpu, rCpu;
     for (auto _ : state) {
         game.TopUp();
+        const double c0 = ThreadCpuMs();
         const double gm = Timed([&] { game.Step(); });
+        const double c1 = ThreadCpuMs();
         const double rm = Timed([&] { raw.Step(); });
+        const double c2 = ThreadCpuMs();
         g.ms.push_back(gm);
         r.ms.push_back(rm);
+        gCpu.ms.push_back(c1 - c0);
+        rCpu.ms.push_back(c2 - c1);
         state.SetIterationTime((gm + rm) / 1000);
     }
-    g.Report(state);
-    const double gMedian = state.counters["median_ms"], gP99 = state.counters["p99_ms"];
-    r.Report(state);
-    const double rMedian = state.counters["median_ms"], rP99 = state.counters["p99_ms"];
-    state.counters.erase("median_ms");
-    state.counters.erase("p99_ms");
-    state.counters["game_median_ms"] = gMedian;
-    state.counters["game_p99_ms"] = gP99;
-    state.counters["raw_median_ms"] = rMedian;
-    state.counters["raw_p99_ms"] = rP99;
-    state.counters["ratio_median"] = gMedian / rMedian;
-    state.counters["ratio_p99"] = gP99 / rP99;
+    g.Report(state, "game_");
+    r.Report(state, "raw_");
+    gCpu.Report(state, "game_cpu_");
+    rCpu.Report(state, "raw_cpu_");
+    auto ratio = [&](const char* what) {
+        return state.counters[std::string("game_") + what] / state.counters[std::string("raw_") + what];
+    };
+    state.counters["ratio_median"] = ratio("median_ms");
+    state.counters["ratio_p99"] = ratio("p99_ms");
+    state.counters["cpu_ratio_median"] = ratio("cpu_median_ms");
+    state.counters["cpu_ratio_p99"] = ratio("cpu_p99_ms");
 }
 BENCHMARK(BM_BattleFrame_GameOverRaw)->Apply(Hordes);
 

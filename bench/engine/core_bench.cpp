@@ -37,7 +37,8 @@ void BM_TweenUpdate10k(benchmark::State& st) {
     std::vector<float> values(10000);
     for (size_t i = 0; i < values.size(); ++i) {
         float* v = &values[i];
-        Tweens::Float(&go, [v] { return *v; }, [v](const float& x) { *v = x; }, 1.0f, 1.0f)
+        Tweens::Float(
+            &go, [v] { return *v; }, [v](const float& x) { *v = x; }, 1.0f, 1.0f)
             ->SetLoops(-1, LoopType::Yoyo)
             .SetEase(Ease::InOutQuad);
     }

@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "data/ItemDatabase.h"
+#include "../common/BenchPlayerWorld.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -22,57 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A data directory with a store, a catalogue and a player holding 500 items and 4 crafts.
-class World {
-public:
-    World() {
-        if (!std::getenv("DROVASK_CONTENT_DIR"))
-            setenv("DROVASK_CONTENT_DIR", DROVASK_SOURCE_DIR "/content", 0);
-        dir = fs::temp_directory_path() / ("drovask-bench-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        // The game's log, as the game has it (a save writes no record to it).
-        eng::Log::Init(dir.string(), false);
-        store = std::make_unique<eng::Storage>((dir / "drovask.db").string());
-        eng::Storage::SetInstance(store.get());
-        engine = std::make_unique<eng::Engine>();
-        ItemDatabase::Get();
-        MakePlayer();
-    }
-    ~World() {
-        engine.reset();
-        eng::Storage::SetInstance(nullptr);
-        store.reset();
-        fs::remove_all(dir);
-    }
-    static void MakePlayer() {
-        PlayerStats::ResetState();
-        PlayerStats::maxChapter = 229;
-        const char* types[] = {"weapon", "armor", "accessory"};
-        const char* grades[] = {"gray", "green", "blue", "purple", "orange"};
-        for (int i = 0; i < 496; ++i)
-            PlayerStats::GenerateItemByLvlTypeGrade(types[i % 3], 1 + i % 12, grades[i % 5], true, -1, false);
-        for (const char* g : {"gray", "green", "blue", "purple"})
-            PlayerStats::AddCraftPartsToInventory(g, 40, false);
-        PlayerStats::InitHeroesList(0, {0, 1});
-        PlayerStats::InitSkillsList({{1, 3}, {2, 7}});
-        for (int slot = 0; slot < 4; ++slot) {
-            auto c = std::make_shared<CraftingItem>();
-            c->slotId = slot;
-            c->type = types[slot % 3];
-            c->grade = grades[1 + slot];
-            c->startTime = eng::Clock::Now();
-            c->endTime = c->startTime + eng::TimeSpan::FromHours(slot + 1);
-            c->level = 10;
-            PlayerStats::craftingList.push_back(c);
-        }
-        PlayerProgress::modelReady = true;
-    }
-
-    fs::path dir;
-    std::unique_ptr<eng::Storage> store;
-    std::unique_ptr<eng::Engine> engine;
-};
+using World = BenchPlayerWorld;
 
 // What a save costs the frame thread: the record made from the model and checked, then handed to the
 // writer (which writes on its own thread meanwhile).

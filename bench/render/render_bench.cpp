@@ -18,6 +18,7 @@
 #include <random>
 #include <thread>
 
+#include "../common/SoftwareTarget.h"
 #include "ProcessRunner.h"
 #include "battle/BattleTemplates.h"
 #include "battle/Enemy.h"
@@ -109,19 +110,7 @@ private:
     std::mt19937 rng_{7};
 };
 
-/// A 540 x 960 surface with SDL's software renderer on it.
-struct Target {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Target() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    void Clear(SDL_Color c = {0, 0, 0, 255}) const {
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-        SDL_RenderClear(renderer);
-    }
-};
+using Target = SoftwareTarget;
 
 // Built once for all the drawing benchmarks, and never torn down: the audio it plays through is a static
 // of its own that may be gone by the time statics are destroyed.

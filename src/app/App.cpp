@@ -1,5 +1,9 @@
 #include "app/App.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -27,7 +31,34 @@ App::~App() {
     eng::Storage::SetInstance(nullptr);
     storage_.reset();
     CloudSaveStore::backupDir.clear();
+    if (!scratchDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(scratchDir_, ec);
+    }
     lock_.reset();  // last: the directory is free once nothing of this run writes it any more
+}
+
+int App::MakeScratchCopy(const std::string& source) {
+    std::string tmpl = (fs::temp_directory_path() / "drovask-scratch-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        error_ = "cannot make a scratch directory for the run: " + std::string(std::strerror(errno));
+        return kExitStorage;
+    }
+    scratchDir_ = tmpl;
+    try {
+        const fs::path db = fs::path(source) / "drovask.db";
+        if (fs::exists(db))
+            eng::Storage::Snapshot(db.string(), (fs::path(scratchDir_) / "drovask.db").string());
+    } catch (const eng::StorageError& e) {
+        error_ = std::string("cannot copy the save for the run: ") + e.what();
+        return kExitStorage;
+    }
+    // Remote tuning values change how a level plays; the copy plays with the same ones.
+    std::error_code ec;
+    const fs::path remote = fs::path(source) / "remote_config.json";
+    if (fs::exists(remote, ec)) fs::copy_file(remote, fs::path(scratchDir_) / "remote_config.json", ec);
+    dataDir_ = scratchDir_;
+    return kExitOk;
 }
 
 int App::Init() {
@@ -39,7 +70,8 @@ int App::Init() {
         return kExitStorage;
     }
     dataDir_ = fs::absolute(dataDir_).string();
-    // Before anything is written: a second process on the same directory changes nothing at all.
+    // Before anything is written: a second process on the same directory changes nothing at all. A run
+    // on a scratch copy takes it too: its log goes into the directory, and its copy is then consistent.
     if (!opt_.readOnly) {
         std::string why;
         switch (eng::DirectoryLock::Acquire(dataDir_, lock_, why)) {
@@ -53,10 +85,12 @@ int App::Init() {
                 return kExitStorage;
         }
     }
+    const std::string logDir = opt_.dataDir.empty() ? eng::Paths::StateDir() : dataDir_;
+    if (opt_.scratchCopy)
+        if (int r = MakeScratchCopy(dataDir_); r != kExitOk) return r;
     eng::Paths::SetDataDir(dataDir_);
-    std::string logDir = opt_.dataDir.empty() ? eng::Paths::StateDir() : dataDir_;
     eng::Log::Init(opt_.readOnly ? std::string() : logDir, opt_.logToStderr);
-    eng::Log::Info("Data directory {}", dataDir_);
+    eng::Log::Info("Data directory {}{}", dataDir_, opt_.scratchCopy ? " (a scratch copy of the save)" : "");
 
     std::uint64_t seed = opt_.seed ? *opt_.seed : std::random_device{}();
     eng::Random::Seed(seed);
@@ -96,5 +130,6 @@ void App::StartGame() {
     }
     engine_->LoadSceneNow(kStartScene);
     // The start-up flow decides on the first frames; stop once it has moved to another scene.
-    engine_->RunUntil([this] { return engine_->activeSceneName() != kStartScene || engine_->quitRequested(); }, 5.0);
+    engine_->RunUntil(
+        [this] { return engine_->activeSceneName() != kStartScene || engine_->quitRequested(); }, 5.0);
 }

@@ -13,13 +13,16 @@
 #include "engine/storage/Storage.h"
 
 struct AppOptions {
-    std::string dataDir;             ///< empty: the default data directory
+    std::string dataDir;  ///< empty: the default data directory
     std::optional<std::uint64_t> seed;
     bool headless = false;
     bool logToStderr = true;
     /// Commands that only read the save (save export, save decode): no lock, no log file, the store
     /// opened read-only, so they work beside a running game and on a directory that cannot be written.
     bool readOnly = false;
+    /// Play on a throw-away copy of the stored save and settings-free data (a single-level run): nothing
+    /// the game writes reaches the data directory.
+    bool scratchCopy = false;
 };
 
 class App {
@@ -35,6 +38,7 @@ public:
 
     eng::Engine& engine() { return *engine_; }
     eng::Console& console() { return eng::Console::Global(); }
+    /// Where the game reads and writes (the scratch copy when one is used).
     const std::string& dataDir() const { return dataDir_; }
     const std::string& lastError() const { return error_; }
 
@@ -42,8 +46,13 @@ public:
     static constexpr const char* kStartScene = "Init";
 
 private:
+    /// Copies the stored save (and remote values) of `source` into a new scratch directory and plays there.
+    int MakeScratchCopy(const std::string& source);
+
     AppOptions opt_;
     std::string dataDir_;
+    /// The scratch copy's directory, removed when the app goes.
+    std::string scratchDir_;
     std::string error_;
     std::unique_ptr<eng::DirectoryLock> lock_;
     std::unique_ptr<eng::Storage> storage_;

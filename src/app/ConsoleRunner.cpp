@@ -49,7 +49,8 @@ int RunScenario(eng::Console& c, eng::Engine& e, const std::string& path, std::o
         const std::string& l = lines[i];
         if (l.rfind("> ", 0) != 0) {
             if (!l.empty() && l[0] != '#') {
-                out << path << ":" << i + 1 << ": expected a command line starting with '> ', got: " << l << "\n";
+                out << path << ":" << i + 1 << ": expected a command line starting with '> ', got: " << l
+                    << "\n";
                 ++failed;
             }
             continue;
@@ -69,7 +70,8 @@ int RunScenario(eng::Console& c, eng::Engine& e, const std::string& path, std::o
         const std::string& expected = lines[++i];
         if (!Matches(expected, got)) {
             ++failed;
-            out << path << ":" << i << ": " << l << "\n  expected: " << expected << "\n  got:      " << got << "\n";
+            out << path << ":" << i << ": " << l << "\n  expected: " << expected << "\n  got:      " << got
+                << "\n";
         }
     }
     out << (failed ? "FAILED " : "ok ") << path << ": " << commands << " commands, " << failed << " failed\n";

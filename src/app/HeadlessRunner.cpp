@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/App.h"
+#include "app/GearFill.h"
 #include "battle/PlayerControls.h"
 #include "battle/SceneDirector.h"
 #include "content/Bot.h"
@@ -59,6 +60,14 @@ HeadlessResult PlayHeadlessLevel(App& app, const std::string& level, const Headl
     if (chapter == 0 || !engine.HasScene(level)) {
         res.detail = "no level scene '" + level + "'";
         return res;
+    }
+    if (!o.gear.empty()) {
+        try {
+            FillSlotsWithGear(o.gear, level);
+        } catch (const std::invalid_argument& e) {
+            res.detail = e.what();
+            return res;
+        }
     }
     Bot::enabled = o.autoplay;
     std::optional<BattleReport> report;

@@ -1,5 +1,6 @@
 #pragma once
-// Plays battle levels with no window: `drovask --headless --autoplay --level NAME [--seed N] [--json]`.
+// Plays battle levels with no window: `drovask --headless --autoplay --level NAME [--gear GRADE] [--seed N]
+// [--json]`. The program runs these on a scratch copy of the stored save, so they never change progress.
 // Each level is started for the current player as the campaign starts it, played (by the bot with
 // --autoplay) until the director closes it, and reported in one line: name, won or lost, kills, gold
 // received, items and parts dropped, hero health left, game seconds and frames.
@@ -23,6 +24,8 @@ struct HeadlessOptions {
     double maxGameSeconds = 900;
     /// Seconds of game time per frame.
     double frameSeconds = 1.0 / 60.0;
+    /// When set, every slot is filled with items of this grade at each level's item range first.
+    std::string gear;
 };
 
 /// How one headless level went: the director's report, or what stood when it did not end by itself.

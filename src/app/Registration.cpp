@@ -4,6 +4,7 @@
 #include "battle/BattleConsole.h"
 #include "battle/SceneDirector.h"
 #include "content/Bot.h"
+#include "content/ContentConsole.h"
 #include "content/LevelScenes.h"
 #include "data/DataConsole.h"
 #include "desktop/SoundSynth.h"
@@ -37,6 +38,7 @@ void RegisterAllConsoleClasses(eng::Console& c) {
     RegisterBattleConsole(c);
     RegisterEnemiesConsole(c);
     RegisterBotConsole(c);
+    RegisterContentConsole(c);
     RegisterUiConsole(c);
     RegisterBattleScreensConsole(c);
     RegisterMenuConsole(c);

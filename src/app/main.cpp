@@ -111,28 +111,39 @@ const CLI::Validator kSeed(
 
 int main(int argc, char** argv) {
     CLI::App cli{"Drovask: a top-down zombie shooter with gear progression."};
-    cli.set_version_flag("--version", std::string("drovask ") + eng::build::kVersion + " (" + eng::build::kCommit + ")");
+    cli.set_version_flag("--version",
+                         std::string("drovask ") + eng::build::kVersion + " (" + eng::build::kCommit + ")");
     cli.fallthrough();
     AppOptions opt;
     std::uint64_t seed = 0;
-    cli.add_option("--data-dir", opt.dataDir, "Where the save, preferences and logs live (default $XDG_DATA_HOME/drovask)");
+    cli.add_option("--data-dir", opt.dataDir,
+                   "Where the save, preferences and logs live (default $XDG_DATA_HOME/drovask)");
     auto* seedOpt =
         cli.add_option("--seed", seed, "Seed of the random generator, for repeatable runs")->check(kSeed);
     cli.add_flag("--headless", opt.headless, "Run without a window");
     std::string unreadable;
-    cli.add_option("--unreadable-save", unreadable,
-                   "What start-up does with a stored record it cannot read: ask, fail, restore (the newest good "
-                   "backup) or new (a new player; the unreadable copy is kept)")
+    cli.add_option(
+           "--unreadable-save", unreadable,
+           "What start-up does with a stored record it cannot read: ask, fail, restore (the newest good "
+           "backup) or new (a new player; the unreadable copy is kept)")
         ->check(CLI::IsMember({"ask", "fail", "restore", "new"}));
     HeadlessOptions play;
     cli.add_flag("--autoplay", play.autoplay, "Let the built-in bot play");
-    cli.add_option("--level", play.levels, "Level to play headless, e.g. c1_6 (repeatable)");
+    cli.add_option(
+        "--level", play.levels,
+        "Level to play headless, e.g. c1_6 (repeatable). Plays on a scratch copy of the stored save: "
+        "progress, currencies and inventory stay as they were");
+    cli.add_option(
+           "--gear", play.gear,
+           "With --level: before each level fill every slot with new items of this grade at the level's "
+           "item range (on the scratch copy)")
+        ->check(CLI::IsMember({"gray", "green", "blue", "purple", "orange"}));
     cli.add_flag("--json", play.json, "Report each headless level as one JSON line");
     int campaignLevels = 0;
     cli.add_option(
            "--levels", campaignLevels,
            "With --headless --autoplay: play this many campaign levels in a row from the current progress, "
-           "through the level-end screens")
+           "through the level-end screens, saving as the game does")
         ->check(Between(1, 10000, true));
     cli.add_option("--max-seconds", play.maxGameSeconds,
                    "Game seconds after which a headless level ends as a timeout")
@@ -147,9 +158,11 @@ int main(int argc, char** argv) {
 
     auto* console = cli.add_subcommand("console", "The game console on standard input");
     std::string checkFile;
-    console->add_option("--check", checkFile, "Run a scenario file and compare every output line")->check(CLI::ExistingFile);
+    console->add_option("--check", checkFile, "Run a scenario file and compare every output line")
+        ->check(CLI::ExistingFile);
 
-    auto* save = cli.add_subcommand("save", "The stored save record: export (Base64), import FILE or -, decode (JSON)");
+    auto* save = cli.add_subcommand(
+        "save", "The stored save record: export (Base64), import FILE or -, decode (JSON)");
     std::vector<std::string> saveArgs;
     save->add_option("what", saveArgs, "export | import FILE|- | decode")->required();
 
@@ -162,7 +175,8 @@ int main(int argc, char** argv) {
     shot->add_option("--seconds", shotOpt.seconds, "Game seconds to run before the picture")
         ->check(Between(0, 3600));
     shot->add_option("--size", shotSize, "Picture size WxH");
-    shot->add_option("--console", shotOpt.console, "Run this console command first (repeatable), e.g. SceneDirector.ShowDeadPopup");
+    shot->add_option("--console", shotOpt.console,
+                     "Run this console command first (repeatable), e.g. SceneDirector.ShowDeadPopup");
     shot->add_option("--ui", shotOpt.ui,
                      "Press this button path first (repeatable; each gets a second to open)");
     shot->add_option("--out", shotOpt.out, "PNG file to write")->required();
@@ -220,6 +234,13 @@ int main(int argc, char** argv) {
                           [&](App& app) { return RunScreenshot(app.engine(), app.console(), shotOpt); });
     }
 
+    if (!play.gear.empty() && play.levels.empty()) {
+        std::cerr
+            << "drovask: --gear needs --level (it fills the slots of a single-level run's scratch copy)\n";
+        return kExitUsage;
+    }
+    // A single-level run never changes the player's progress: it plays on a copy of the save.
+    if (opt.headless && !play.levels.empty() && campaignLevels == 0) opt.scratchCopy = true;
     if (!opt.headless && !HasDisplay()) {
         std::cout << "No display found: running headless, and the bot plays the next campaign level.\n";
         opt.headless = true;
@@ -246,12 +267,14 @@ int main(int argc, char** argv) {
     }
     if (opt.headless && campaignLevels > 0) {
         eng::Log::SetStderrLevel("warn");  // standard output carries the report lines
-        return RunHeadlessCampaign(app, {campaignLevels, play.json, play.maxGameSeconds, play.frameSeconds}, std::cout);
+        return RunHeadlessCampaign(app, {campaignLevels, play.json, play.maxGameSeconds, play.frameSeconds},
+                                   std::cout);
     }
     if (opt.headless && (play.autoplay || !play.levels.empty())) {
         eng::Log::SetStderrLevel("warn");  // standard output carries the report lines
         return RunHeadlessLevels(app, play, std::cout);
     }
-    std::cout << "Drovask " << eng::build::kVersion << ": start-up done, scene '" << app.engine().activeSceneName() << "'.\n";
+    std::cout << "Drovask " << eng::build::kVersion << ": start-up done, scene '"
+              << app.engine().activeSceneName() << "'.\n";
     return kExitOk;
 }

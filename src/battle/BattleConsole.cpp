@@ -33,6 +33,13 @@ eng::Json Position(const eng::Component* c) {
     return eng::Json::array({p.x, p.y, p.z});
 }
 
+template <class C>
+eng::Json Point(const C* c, eng::Vec3 C::*member) {
+    if (!c) return nullptr;
+    const eng::Vec3 p = c->*member;
+    return eng::Json::array({p.x, p.y, p.z});
+}
+
 template <class T>
 eng::Json Name(const eng::Ref<T>& r) {
     if (!r) return nullptr;
@@ -297,6 +304,9 @@ void RegisterBullet(eng::Console& c) {
         .Field("falling", &PlayerBullet::falling)
         .Field("used", &PlayerBullet::used)
         .Field("affectedEnemies", &PlayerBullet::affectedEnemies)
+        .Op("targetPos", [](PlayerBullet* b) { return Point(b, &PlayerBullet::targetPos); })
+        .Op("startPosition", [](PlayerBullet* b) { return Point(b, &PlayerBullet::startPosition); })
+        .Op("position", [](PlayerBullet* b) { return Position(b); })
         .Op("FloorContactAction", &PlayerBullet::FloorContactAction)
         .Op("MakeDestroyNoise", &PlayerBullet::MakeDestroyNoise)
         .Op("SplitDamage", &PlayerBullet::SplitDamage);

@@ -68,7 +68,8 @@ void Enemy::hit(float damage, bool isCrit, bool inShootRange, bool manyHits) {
     }
     if (inShootRange && zm) {
         if (!zm->triggerAgroFriend.empty()) zm->TriggetAgro(false, false);
-        if (!zm->isAgroTriggered) zm->isAgroTriggered = true;
+        // Through TriggetAgro, so a zombie woken by a shot also waits its first-attack delay.
+        if (!zm->isAgroTriggered) zm->TriggetAgro(true, false);
     }
     if (needPlayZombieHit && zombieHitAudioSource) {
         zombieHitAudioSource->pitch = eng::Random::Range(zombieHitAudioSourceStartPitch - 0.15f,

@@ -14,6 +14,7 @@
 #include "data/Helpers.h"
 #include "data/ItemDatabase.h"
 #include "data/LevelStats.h"
+#include "enemies/SmokeZone.h"
 #include "enemies/ZombieMeele.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
@@ -338,6 +339,7 @@ void SceneDirector::GoGoAgro() {
     if (isMonsterAgred) return;
     BeginAgro();
     if (BattleHud* h = dieMenuCanvas.Get()) h->AnimateGo();
+    if (auto* smoke = gameObject().scene().FindObjectOfType<SmokeZone>()) smoke->StopFlyers();
 }
 
 void SceneDirector::BeginAgro() {

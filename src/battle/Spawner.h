@@ -16,6 +16,8 @@ public:
 
     /// Starts the spawn routine for one enemy at pos.
     void Spawn(const eng::Template& enemy, eng::Vec3 pos);
+    /// The same routine, by the name the spawner pods and the boss's reinforcements use.
+    void SpawnerDelay(const eng::Template& enemy, eng::Vec3 pos) { Spawn(enemy, pos); }
     /// Spawns started and not yet landed.
     int spawnsInFlight() const { return inFlight_; }
 

@@ -6,13 +6,21 @@
 
 #include "battle/Enemy.h"
 #include "battle/GateControllerSoviet.h"
+#include "battle/PlayerBullet.h"
 #include "battle/PlayerControls.h"
 #include "battle/SceneDirector.h"
+#include "enemies/AcidZone.h"
+#include "enemies/FatBossZM.h"
+#include "enemies/GrenadeBullet.h"
+#include "enemies/SniperShot.h"
+#include "enemies/TntBullet.h"
 #include "engine/base/Random.h"
 #include "engine/console/Console.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -114,6 +122,7 @@ eng::Vec2 Bot::TowardsAlongMesh(eng::Vec3 from, eng::Vec3 target) const {
         if (!OnMesh(p) || !OnMesh(from + Direction(i) * 0.6f)) continue;
         float len = nav_->PathLength(p, target);
         if (len < 0) continue;
+        len += HazardAt(p) * 20;  // around a pool, not through it
         if (len < best) {
             best = len;
             bestDir = Direction(i);
@@ -142,7 +151,7 @@ eng::Vec2 Bot::AwayFrom(eng::Vec3 hero, float range, bool mild) const {
             // Open ground to keep running on beats a corner; staying in range keeps the hero shooting;
             // holding the course keeps it from dithering between two equal ways out.
             float cramped = static_cast<float>(8 - OpenDirections(p)) / 8.f;
-            float score = danger + cramped * (mild ? 0.15f : 0.8f);
+            float score = danger + cramped * (mild ? 0.15f : 0.8f) + HazardAt(p) * 4;
             if (nearest > range * 0.9f) score += 0.2f;
             if (i >= 0 && current.SqrLength() > 0) score += 0.04f * (1 - eng::Vec3::Dot(dir, current));
             if (score < bestScore) {
@@ -153,6 +162,166 @@ eng::Vec2 Bot::AwayFrom(eng::Vec3 hero, float range, bool mild) const {
         }
     }
     return bestDir.SqrLength() > 0 ? Stick(bestDir) : eng::Vec2{};
+}
+
+void Bot::LookAround(const PlayerControls& hero) {
+    eng::Scene& scene = gameObject().scene();
+    const eng::Vec3 h = Flat(hero.transform().position());
+    hazards_.clear();
+    incoming_.clear();
+    lasers_.clear();
+    hookBosses_.clear();
+    // Pools show their size; a thrown thing shows where it comes down; a charge on the floor blinks.
+    for (AcidZone* z : scene.FindObjectsOfType<AcidZone>())
+        if (!z->destroying) hazards_.push_back({Flat(z->transform().position()), z->zoneCalculatedRadius});
+    for (GrenadeBullet* g : scene.FindObjectsOfType<GrenadeBullet>()) {
+        const float r = g->markerRadius > 0 ? g->markerRadius : g->radius;
+        if (g->marker) hazards_.push_back({Flat(g->marker->transform().position()), r});
+        if (auto* tnt = dynamic_cast<TntBullet*>(g); tnt && !tnt->isFllying)
+            hazards_.push_back({Flat(tnt->transform().position()), tnt->radius});
+    }
+    for (PlayerBullet* b : scene.FindObjectsOfType<PlayerBullet>()) {
+        if (b->shooterTag != "Enemy" || !b->rb) continue;
+        const eng::Vec3 v = Flat(b->rb->velocity());
+        const eng::Vec3 p = Flat(b->transform().position());
+        if (v.SqrLength() > 1 && (h - p).SqrLength() < 14 * 14) incoming_.push_back({p, v});
+    }
+    for (SniperShot* s : scene.FindObjectsOfType<SniperShot>())
+        if (s->laserLineRenderer && s->laserLineRenderer->enabled() &&
+            (Flat(s->laserLineRenderer->points[1]) - h).SqrLength() < 1.0f)
+            lasers_.push_back(Flat(s->transform().position()));
+    for (FatBossZM* b : scene.FindObjectsOfType<FatBossZM>()) {
+        if (!b->IsAlive()) continue;
+        hookBosses_.push_back(Flat(b->transform().position()));
+        // The hook in flight, seen as the chain: a thing flying at the hero like a shot.
+        if (b->chainLine && b->chainLine->enabled() && !b->hookIsReversing)
+            incoming_.push_back({Flat(b->currentHookPosition), b->normalizedHookDirection * b->hookSpeed});
+    }
+}
+
+float Bot::HazardAt(eng::Vec3 p) const {
+    float worst = 0;
+    for (const Hazard& z : hazards_) {
+        const float reach = z.radius + 0.8f;  // the hero's width and a step's margin
+        const float d = (Flat(p) - z.centre).Length();
+        if (d < reach) worst = std::max(worst, 1 - d / reach + 0.25f);
+    }
+    return worst;
+}
+
+bool Bot::CoverFrom(eng::Vec3 shooter, eng::Vec3 p) const {
+    eng::Vec3 from{shooter.x, 1.3f, shooter.z}, to{p.x, 1.3f, p.z};
+    const eng::Vec3 d = to - from;
+    const float len = d.Length();
+    if (len < 0.1f) return false;
+    for (const eng::RaycastHit& hit : eng::PhysicsWorld::Current().RaycastAll(
+             from, d / len, len, eng::kAllLayers, eng::QueryTriggers::Ignore))
+        if (hit.gameObject && (hit.gameObject->CompareTag("Wall") || hit.gameObject->CompareTag("Env")))
+            return true;
+    return false;
+}
+
+template <class Score>
+bool Bot::BestStep(eng::Vec3 hero, Score&& score, eng::Vec3& dir) const {
+    float best = std::numeric_limits<float>::max();
+    bool found = false;
+    for (int i = 0; i < kDirections; ++i) {
+        const eng::Vec3 d = Direction(i);
+        const eng::Vec3 p = hero + d * 1.4f;
+        if (!OnMesh(p) || !OnMesh(hero + d * 0.7f)) continue;
+        // Whatever it steps away from, a corner is the worst place to end up in.
+        const float cramped = static_cast<float>(8 - OpenDirections(hero + d * 2.8f)) / 8.f;
+        const float s = score(d, p) + cramped * 0.8f;
+        if (s < best) {
+            best = s;
+            dir = d;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool Bot::Evade(eng::Vec3 h, float range, eng::Vec2& stick) const {
+    const eng::Vec3 current{stick_.x, 0, stick_.y};
+    auto crowd = [&](eng::Vec3 p) {
+        float danger = 0;
+        for (const auto& [key, z] : seen_) {
+            const float d = std::max(0.35f, (Flat(z.position) - p).Length());
+            if (d < 6) danger += 1 / (d * d);
+        }
+        return danger;
+    };
+    auto keep = [&](eng::Vec3 d) {
+        return current.SqrLength() > 0 ? 0.05f * (1 - eng::Vec3::Dot(d, current)) : 0;
+    };
+    eng::Vec3 dir;
+    // Standing in acid or fire, or on the mark of a throw: the quickest way out that leads into no other.
+    if (HazardAt(h) > 0) {
+        if (BestStep(
+                h,
+                [&](eng::Vec3 d, eng::Vec3 p) {
+                    return HazardAt(p) * 4 + HazardAt(h + d * 2.8f) * 2 + crowd(p) * 0.5f + keep(d);
+                },
+                dir)) {
+            stick = Stick(dir);
+            return true;
+        }
+    }
+    // A shot or the hook about to arrive, seen early enough to react (a quarter of a second): a step across
+    // its path.
+    for (const Incoming& in : incoming_) {
+        const eng::Vec3 v = in.velocity;
+        const float speed = v.Length();
+        const eng::Vec3 rel = h - in.position;
+        const float t = eng::Vec3::Dot(rel, v) / (speed * speed);
+        if (t < 0.25f || t > 0.9f) continue;
+        const eng::Vec3 miss = rel - v * t;
+        if (miss.Length() > 1.0f) continue;
+        const eng::Vec3 across = eng::Vec3{-v.z, 0, v.x} / speed;
+        if (BestStep(
+                h,
+                [&](eng::Vec3 d, eng::Vec3 p) {
+                    return -std::fabs(eng::Vec3::Dot(d, across)) + HazardAt(p) * 4 + crowd(p) * 0.3f +
+                           keep(d);
+                },
+                dir)) {
+            stick = Stick(dir);
+            return true;
+        }
+    }
+    // A laser on the hero: behind a wall or prop if one is near, else across the line so the shot misses.
+    for (const eng::Vec3& sniper : lasers_) {
+        const eng::Vec3 line = (h - sniper).Normalized();
+        const eng::Vec3 across{-line.z, 0, line.x};
+        if (BestStep(
+                h,
+                [&](eng::Vec3 d, eng::Vec3 p) {
+                    const bool cover = CoverFrom(sniper, p) || CoverFrom(sniper, h + d * 2.8f);
+                    return (cover ? -2.f : 0.f) - std::fabs(eng::Vec3::Dot(d, across)) + HazardAt(p) * 4 +
+                           crowd(p) * 0.3f + keep(d);
+                },
+                dir)) {
+            stick = Stick(dir);
+            return true;
+        }
+    }
+    // The hook boss drags whom it catches into its fists: stay beyond them, inside shooting range.
+    for (const eng::Vec3& boss : hookBosses_) {
+        const float d = (boss - h).Length();
+        if (d > 5.5f) continue;
+        if (BestStep(
+                h,
+                [&](eng::Vec3 dd, eng::Vec3 p) {
+                    const float away = (p - boss).Length();
+                    return -away * 0.5f + (away > range * 0.95f ? 1.f : 0.f) + HazardAt(p) * 4 +
+                           crowd(p) * 0.5f + keep(dd);
+                },
+                dir)) {
+            stick = Stick(dir);
+            return true;
+        }
+    }
+    return false;
 }
 
 eng::Vec2 Bot::Decide(PlayerControls& hero) {
@@ -196,6 +365,9 @@ eng::Vec2 Bot::Decide(PlayerControls& hero) {
         stuckSince_ = -1;
     }
     lastHeroPos_ = h;
+
+    LookAround(hero);
+    if (eng::Vec2 evade; Evade(h, range, evade)) return evade;
 
     if (zombies.empty()) {
         // Level won: walk out through the gate once it stands open.

@@ -54,6 +54,25 @@ void CheckKind(const JsonFields& f, const char* key, const std::string& kind, co
     f.Fail(key, "unknown enemy kind '" + kind + "' (known: " + known + ")");
 }
 
+// A non-empty list of [x, z] points on the free floor (door and drop points).
+std::vector<eng::Vec2> FreePoints(const JsonFields& f, const char* key, const LevelData& l) {
+    const eng::Json& list = f.Raw(key);
+    if (!list.is_array() || list.empty()) f.Fail(key, "expected a list of at least one [x, z] point");
+    std::vector<eng::Vec2> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string where = f.Where(key) + "[" + std::to_string(i) + "]";
+        if (!list[i].is_array() || list[i].size() != 2 || !list[i][0].is_number() || !list[i][1].is_number())
+            throw ContentError(f.file() + ": " + where + ": expected [x, z]");
+        eng::Vec2 p{list[i][0].get<float>(), list[i][1].get<float>()};
+        if (!OnFloor(l, p))
+            throw ContentError(f.file() + ": " + where + ": " + Text(p) + " is off the floor");
+        if (l.Blocked(p))
+            throw ContentError(f.file() + ": " + where + ": " + Text(p) + " is inside a wall or prop");
+        out.push_back(p);
+    }
+    return out;
+}
+
 }  // namespace
 
 LevelData LevelData::Parse(const eng::Json& doc, const std::string& shownName, const EnemyKinds& kinds) {
@@ -121,21 +140,7 @@ LevelData LevelData::Parse(const eng::Json& doc, const std::string& shownName, c
     if (top.Has("waves")) {
         JsonFields w = top.Object("waves");
         LevelWaves v;
-        const eng::Json& doors = w.Raw("doors");
-        if (!doors.is_array() || doors.empty())
-            w.Fail("doors", "expected a list of at least one [x, z] point");
-        for (size_t i = 0; i < doors.size(); ++i) {
-            std::string where = w.Where("doors") + "[" + std::to_string(i) + "]";
-            if (!doors[i].is_array() || doors[i].size() != 2 || !doors[i][0].is_number() ||
-                !doors[i][1].is_number())
-                throw ContentError(shownName + ": " + where + ": expected [x, z]");
-            eng::Vec2 p{doors[i][0].get<float>(), doors[i][1].get<float>()};
-            if (!OnFloor(l, p))
-                throw ContentError(shownName + ": " + where + ": " + Text(p) + " is off the floor");
-            if (l.Blocked(p))
-                throw ContentError(shownName + ": " + where + ": " + Text(p) + " is inside a wall or prop");
-            v.doors.push_back(p);
-        }
+        v.doors = FreePoints(w, "doors", l);
         v.minEnemiesPerWave = w.Int("minEnemiesPerWave", 2);
         v.maxEnemiesPerWave = w.Int("maxEnemiesPerWave", 4);
         if (v.minEnemiesPerWave < 1) w.Fail("minEnemiesPerWave", "must be at least 1");
@@ -151,6 +156,18 @@ LevelData LevelData::Parse(const eng::Json& doc, const std::string& shownName, c
             CheckKind(w, ("enemiesToSpawn[" + std::to_string(i) + "]").c_str(), v.enemiesToSpawn[i], kinds);
         w.RejectUnknown();
         l.waves = std::move(v);
+    }
+
+    if (top.Has("reinforcements")) {
+        JsonFields r = top.Object("reinforcements");
+        LevelReinforcements v;
+        v.spawnPoints = FreePoints(r, "spawnPoints", l);
+        v.enemyToSpawn = r.String("enemyToSpawn");
+        CheckKind(r, "enemyToSpawn", v.enemyToSpawn, kinds);
+        v.spawnTime = r.Positive("spawnTime", 12.f);
+        v.spawnFromStart = r.Bool("spawnFromStart", true);
+        r.RejectUnknown();
+        l.reinforcements = std::move(v);
     }
 
     if (top.Has("smokeZone")) {

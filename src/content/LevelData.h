@@ -1,7 +1,8 @@
 #pragma once
 // A level file (content/levels/<name>.json) as checked data: the floor, walls ("Wall") and props ("Env")
 // as boxes, the hero's start, the gate, the placed enemies with their agro groups and friend lists, the
-// door points and values of the wave director, and the smoke zone at the start.
+// door points and values of the wave director, a boss fight's reinforcements, and the smoke zone at the
+// start.
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ struct LevelWaves {
     std::vector<std::string> enemiesToSpawn;
 };
 
+/// The soldier boss's reinforcements: a zombie dropped at one of the points every spawnTime (+ 3) seconds.
+struct LevelReinforcements {
+    std::vector<eng::Vec2> spawnPoints;
+    std::string enemyToSpawn;
+    float spawnTime = 12;
+    /// Without it a drop waits until at most two enemies are alive.
+    bool spawnFromStart = true;
+};
+
 struct LevelGate {
     eng::Vec2 position;
     float width = 4;
@@ -65,6 +75,7 @@ struct LevelData {
     std::vector<LevelBox> props;
     std::vector<LevelEnemy> enemies;
     std::optional<LevelWaves> waves;
+    std::optional<LevelReinforcements> reinforcements;
     std::optional<LevelZone> smokeZone;
 
     /// Parses and checks a level document against the enemy kinds; ContentError naming the file and field.

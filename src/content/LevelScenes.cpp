@@ -1,7 +1,10 @@
 #include "content/LevelScenes.h"
 
+#include <cmath>
+
 #include "battle/BattleTemplates.h"
 #include "battle/CameraFollowPlayer.h"
+#include "battle/Enemy.h"
 #include "battle/GateControllerSoviet.h"
 #include "battle/LevelEnvBase.h"
 #include "battle/MobsSpawnDirectorAssistant.h"
@@ -14,6 +17,8 @@
 #include "content/JsonFields.h"
 #include "content/LevelData.h"
 #include "data/LevelStats.h"
+#include "enemies/SmokeZone.h"
+#include "enemies/SoldierBossDirectorAssistant.h"
 #include "enemies/ZombieMeele.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
@@ -25,6 +30,7 @@
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/Visual.h"
 #include "ui/battle/BattleCanvas.h"
+#include "ui/battle/BossHealthBar.h"
 
 namespace {
 
@@ -106,6 +112,27 @@ std::vector<eng::GameObject*> AddEnemies(eng::Scene& scene, const LevelData& l) 
     return made;
 }
 
+// The smoke over the hero's start, and flies over the first few zombies until the fight begins.
+void AddSmokeZone(eng::Scene& scene, const LevelZone& z, const std::vector<eng::GameObject*>& enemies) {
+    eng::GameObject& smoke = scene.CreateObject("SmokeZone");
+    smoke.transform().localPosition = Ground(z.center);
+    auto& volume = smoke.AddComponent<eng::BoxCollider>(eng::Vec3{z.size.x, 3, z.size.y});
+    volume.setCenter({0, 1.5f, 0});
+    volume.setTrigger(true);
+    smoke.AddComponent<eng::Visual>("smoke");
+    auto& zone = smoke.AddComponent<SmokeZone>();
+    for (size_t i = 0; i < enemies.size() && i < 4; ++i) {
+        eng::GameObject& flies = scene.CreateObject("Flies");
+        eng::Vec3 p = enemies[i]->transform().position();
+        flies.transform().localPosition = {p.x, 2.2f, p.z};
+        auto& swarm = flies.AddComponent<eng::ParticleSystem>();
+        swarm.loop = true;
+        swarm.look = "flies";
+        swarm.Play();
+        zone.flayerParticles.emplace_back(&swarm);
+    }
+}
+
 void AddCamera(eng::Scene& scene, PlayerControls& hero) {
     eng::GameObject& go = scene.CreateObject("Main Camera");
     go.tag = "MainCamera";
@@ -140,27 +167,38 @@ void BuildLevelScene(eng::Scene& scene, const LevelData& l) {
     if (l.waves)
         for (eng::Vec2 d : l.waves->doors) doors.lvlDoorSpawnPoints.push_back(Ground(d));
 
-    if (l.smokeZone) {
-        // Only the place for now; the zone's behaviour attaches here.
-        eng::GameObject& smoke = scene.CreateObject("SmokeZone");
-        smoke.transform().localPosition = Ground(l.smokeZone->center);
-        smoke.transform().localScale = {l.smokeZone->size.x, 1, l.smokeZone->size.y};
-        smoke.AddComponent<eng::Visual>("smoke");
-    }
-
-    AddEnemies(scene, l);
+    std::vector<eng::GameObject*> enemies = AddEnemies(scene, l);
+    if (l.smokeZone) AddSmokeZone(scene, *l.smokeZone, enemies);
 
     PlayerControls& hero = BattleTemplates::CreateHero(scene, Ground(l.heroPosition));
     hero.transform().setLocalEulerAngles({0, l.heroYaw, 0});
     AddCamera(scene, hero);
-    CreateBattleCanvas(scene);
+    eng::GameObject& canvas = CreateBattleCanvas(scene);
+    for (size_t i = 0; i < l.enemies.size(); ++i) {
+        const EnemyKind* kind = EnemyKinds::Default().Find(l.enemies[i].kind);
+        auto* bar = canvas.GetComponent<BossHealthBar>();
+        auto* enemy = enemies[i]->GetComponent<Enemy>();
+        if (kind && kind->boss && bar && enemy) {
+            bar->Show(*enemy, kind->title);
+            break;
+        }
+    }
     scene.CreateObject("Bot").AddComponent<Bot>();
 
     const std::optional<LevelWaves>& waves = l.waves;
-    BattleTemplates::CreateSceneDirector(scene, [&waves](eng::GameObject& go) {
+    const std::optional<LevelReinforcements>& help = l.reinforcements;
+    BattleTemplates::CreateSceneDirector(scene, [&waves, &help](eng::GameObject& go) {
         auto& spawner = go.AddComponent<Spawner>();
         spawner.portalObject = EnemyTemplates::PortalTemplate();
         spawner.stompDust = EnemyTemplates::StompDustTemplate();
+        if (help) {
+            auto& assistant = go.AddComponent<SoldierBossDirectorAssistant>();
+            assistant._spawner = &spawner;
+            assistant.spawnTime = help->spawnTime;
+            assistant.spawnFromStart = help->spawnFromStart;
+            assistant.enemyToSpawn = EnemyTemplates::ForKind(help->enemyToSpawn);
+            for (eng::Vec2 p : help->spawnPoints) assistant.spawnPoints.push_back(Ground(p));
+        }
         if (!waves) return;
         auto& director = go.AddComponent<MobsSpawnDirectorAssistant>();
         director.minEnemiesPerWave = waves->minEnemiesPerWave;

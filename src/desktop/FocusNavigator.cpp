@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <unordered_map>
 
 #include "engine/base/Json.h"
 #include "engine/base/JsonFile.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
@@ -70,6 +72,35 @@ bool Reachable(const eng::UiSystem& ui, const eng::Selectable& s) {
     return OnScreen(c) && HitsObject(ui, c, s.gameObject());
 }
 
+// The scroll whose content holds a widget, or null.
+eng::ScrollRect* ScrollOf(const eng::Selectable& s) {
+    for (const eng::Transform* t = s.transform().parent(); t; t = t->parent()) {
+        auto* sr = t->gameObject().GetComponent<eng::ScrollRect>();
+        if (!sr || !sr->content) continue;
+        for (const eng::Transform* u = &s.transform(); u && u != t; u = u->parent())
+            if (&u->gameObject() == &sr->content->gameObject()) return sr;
+    }
+    return nullptr;
+}
+
+// Whether each scroll's window is uncovered, asked once a scroll in a walk over many widgets (an
+// inventory of 500 items has 500 buttons in one scroll).
+using WindowsSeen = std::unordered_map<const eng::ScrollRect*, bool>;
+
+// Out of sight only because its scroll shows another part of the content: the scroll window itself is
+// uncovered, so the keys can scroll to it.
+bool ScrolledAway(const eng::UiSystem& ui, const eng::Selectable& s, WindowsSeen& seen) {
+    if (!s.IsInteractable()) return false;
+    const eng::ScrollRect* sr = ScrollOf(s);
+    if (!sr) return false;
+    auto [it, fresh] = seen.try_emplace(sr, false);
+    if (!fresh) return it->second;
+    const eng::RectTransform* view = sr->View();
+    if (!view) return false;
+    const Vec2 c = view->ScreenRect().center();
+    return it->second = OnScreen(c) && HitsObject(ui, c, sr->gameObject());
+}
+
 std::vector<std::string> Words(const eng::Json& j, const char* key, std::vector<std::string> fallback) {
     if (!j.contains(key)) return fallback;
     std::vector<std::string> out;
@@ -100,11 +131,18 @@ bool FocusNavigator::NameMatches(const std::string& name, const std::vector<std:
 }
 
 std::vector<eng::Selectable*> FocusNavigator::Reachable(const eng::UiSystem& ui) const {
+    return Gather(ui, false);
+}
+
+std::vector<eng::Selectable*> FocusNavigator::Gather(const eng::UiSystem& ui, bool scrolledAway) const {
     std::vector<eng::Selectable*> out;
+    WindowsSeen windows;
     for (eng::Canvas* c : ui.Canvases()) {
         if (!c) continue;
         for (auto* s : c->gameObject().GetComponentsInChildren<eng::Selectable>())
-            if (::Reachable(ui, *s) && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+            if ((::Reachable(ui, *s) || (scrolledAway && ScrolledAway(ui, *s, windows))) &&
+                std::find(out.begin(), out.end(), s) == out.end())
+                out.push_back(s);
     }
     // A popup's backdrop takes taps around the popup; the focus goes there only when nothing else is left
     // (a full-screen tap of the tutorial).
@@ -154,19 +192,21 @@ void FocusNavigator::Update(const eng::UiSystem& ui) {
 }
 
 void FocusNavigator::Navigate(const eng::UiSystem& ui, Move m) {
-    auto all = Reachable(ui);
     eng::Selectable* cur = focused_.Get();
-    if (!shown || !cur || std::find(all.begin(), all.end(), cur) == all.end()) {
+    const auto reach = Reachable(ui);
+    if (!shown || !cur || std::find(reach.begin(), reach.end(), cur) == reach.end()) {
         shown = true;
-        focused_ = Default(all);
+        focused_ = Default(reach);
         return;
     }
+    // What a scroll holds out of sight counts too: moving there scrolls it into view.
+    const auto all = Gather(ui, true);
     if (m == Move::Next || m == Move::Previous) {
         auto it = std::find(all.begin(), all.end(), cur);
         long i = it - all.begin();
         long n = static_cast<long>(all.size());
         i = (i + (m == Move::Next ? 1 : n - 1)) % n;
-        focused_ = all[static_cast<size_t>(i)];
+        FocusAndShow(ui, all[static_cast<size_t>(i)]);
         return;
     }
     Vec2 dir = m == Move::Up     ? Vec2{0, 1}
@@ -189,7 +229,14 @@ void FocusNavigator::Navigate(const eng::UiSystem& ui, Move m) {
             best = s;
         }
     }
-    if (best) focused_ = best;
+    if (best) FocusAndShow(ui, best);
+}
+
+void FocusNavigator::FocusAndShow(const eng::UiSystem& ui, eng::Selectable* s) {
+    focused_ = s;
+    if (::Reachable(ui, *s)) return;
+    if (eng::ScrollRect* sr = ScrollOf(*s))
+        if (auto* rt = s->gameObject().GetComponent<eng::RectTransform>()) sr->ScrollIntoView(*rt);
 }
 
 bool FocusNavigator::Press(eng::Selectable* s) {

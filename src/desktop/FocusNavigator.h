@@ -1,6 +1,7 @@
 #pragma once
 // Keyboard and gamepad use of the UI: a focus that moves between the buttons the player can reach (shown,
-// interactable and not covered by a popup or its backdrop), a confirm that presses the focused one, and a
+// interactable and not covered by a popup or its backdrop, or held out of sight by a scroll, which then
+// scrolls to the one the focus moves to), a confirm that presses the focused one, and a
 // back that presses the top layer's close or no button, or the pause button while the fight is in view,
 // or else leaves it to the scene (UiSystem::onBack: the menu's way back to its start page). The page keys
 // go to the scene as well (UiSystem::onPage). Which names count as "back", "pause" and "confirm" buttons
@@ -61,6 +62,11 @@ public:
     static bool NameMatches(const std::string& name, const std::vector<std::string>& words);
 
 private:
+    /// The reachable selectables in reading order, and with `scrolledAway` those a scroll holds out of
+    /// sight.
+    std::vector<eng::Selectable*> Gather(const eng::UiSystem& ui, bool scrolledAway) const;
+    /// Focuses `s`, scrolling it into view when a scroll holds it out of sight.
+    void FocusAndShow(const eng::UiSystem& ui, eng::Selectable* s);
     eng::Selectable* Default(const std::vector<eng::Selectable*>& all) const;
     eng::Selectable* Named(const std::vector<eng::Selectable*>& all,
                            const std::vector<std::string>& words) const;

@@ -197,6 +197,17 @@ std::vector<InputEvent> InputMapper::Translate(const SDL_Event& e) {
             out.push_back(InputEvent::Pointer(T::PointerMove, static_cast<float>(e.motion.x) * scaleX_,
                                               static_cast<float>(e.motion.y) * scaleY_));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            InputEvent w = InputEvent::Pointer(T::Wheel, static_cast<float>(mx) * scaleX_,
+                                               static_cast<float>(my) * scaleY_);
+            const float notches = static_cast<float>(e.wheel.y);
+            w.value = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
+            if (w.value != 0) out.push_back(w);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {

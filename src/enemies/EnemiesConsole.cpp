@@ -8,13 +8,34 @@
 #include "battle/KyHealthBar.h"
 #include "battle/LevelEnvBase.h"
 #include "battle/MobsSpawnDirectorAssistant.h"
+#include "battle/PlayerBullet.h"
 #include "battle/PlayerControls.h"
 #include "battle/SceneDirector.h"
 #include "battle/Spawner.h"
+#include "enemies/AcidBullet.h"
+#include "enemies/AcidZone.h"
+#include "enemies/AutomatorShot.h"
+#include "enemies/BossJuk.h"
+#include "enemies/DoctorShooter.h"
 #include "enemies/EnemyControl.h"
+#include "enemies/FarmerShot.h"
+#include "enemies/FatBossZM.h"
+#include "enemies/FirethrowerAttack.h"
+#include "enemies/GrenadeThrower.h"
 #include "enemies/MeleeAttacker.h"
+#include "enemies/MoltovaBullet.h"
 #include "enemies/RandomizeEnemySkin.h"
+#include "enemies/RocketBullet.h"
+#include "enemies/RocketShooter.h"
+#include "enemies/SheriffShot.h"
+#include "enemies/SmokeZone.h"
+#include "enemies/SniperShot.h"
+#include "enemies/SoldierBossDirectorAssistant.h"
+#include "enemies/SpawnerBullet.h"
+#include "enemies/TntBullet.h"
+#include "enemies/ZombieHealer.h"
 #include "enemies/ZombieMeele.h"
+#include "enemies/ZombieSpawner.h"
 #include "engine/anim/Animator.h"
 #include "engine/console/Console.h"
 #include "engine/core/Camera.h"
@@ -76,6 +97,13 @@ T* NthInScene(int i) {
     if (!s || i < 0) return nullptr;
     auto all = s->FindObjectsOfType<T>(true);
     return static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)] : nullptr;
+}
+
+// How many live objects of the scene carry T.
+template <class T>
+size_t CountInScene() {
+    eng::Scene* s = CurrentScene();
+    return s ? s->FindObjectsOfType<T>().size() : 0;
 }
 
 template <class T>
@@ -207,21 +235,9 @@ void RegisterSpawning(eng::Console& c) {
                       auto* s = SceneSingleton<Spawner>();
                       return s && s->stompDust ? Json(s->stompDust.name()) : Json(nullptr);
                   })
-        .ReadOnly("spawnsInFlight",
-                  [] {
-                      auto* s = SceneSingleton<Spawner>();
-                      return s ? s->spawnsInFlight() : 0;
-                  })
-        .Op("Spawn", [](const std::string& kindTemplate, std::vector<float> pos) {
+        .ReadOnly("spawnsInFlight", [] {
             auto* s = SceneSingleton<Spawner>();
-            auto* waves = SceneSingleton<MobsSpawnDirectorAssistant>();
-            if (!s) throw eng::ConsoleError("no Spawner in this scene");
-            if (pos.size() != 3) throw eng::ConsoleError("a position is [x, y, z]");
-            // The wave director's templates are the ones a level can spawn; name one of them.
-            if (waves)
-                for (const eng::Template& t : waves->enemiesToSpawn)
-                    if (t.name() == kindTemplate) return s->Spawn(t, {pos[0], pos[1], pos[2]});
-            throw eng::ConsoleError("no spawnable template '" + kindTemplate + "' in this level");
+            return s ? s->spawnsInFlight() : 0;
         });
 
     c.Singleton<MobsSpawnDirectorAssistant>("MobsSpawnDirectorAssistant",
@@ -340,10 +356,254 @@ void RegisterFurniture(eng::Console& c) {
         });
 }
 
+// An attacker reference: the component on the N-th registered enemy (the same N as @zombies/N).
+template <class T>
+void AttackerReference(eng::Console& c, const std::string& kind) {
+    c.ReferenceRaw<T>(kind, OnZombie<T>);
+}
+
+void RegisterShooters(eng::Console& c) {
+    AttackerReference<Shooter>(c, "shooters");
+    c.CastReference<Shooter, SniperShot>("shooters");
+    c.CastReference<Shooter, AimedShooter>("shooters");
+    c.CastReference<Shooter, DoctorShooter>("shooters");
+    c.CastReference<Shooter, RocketShooter>("shooters");
+    c.CastReference<Shooter, FarmerShot>("shooters");
+    c.Static("Shooter")
+        .Field("randomBulletsAngle", &Shooter::randomBulletsAngle)
+        .Field("bulletSpeed", &Shooter::bulletSpeed)
+        .Field("minRandomRangeCoeff", &Shooter::minRandomRangeCoeff)
+        .Field("maxRandomRangeCoeff", &Shooter::maxRandomRangeCoeff)
+        .Field("maxDistanceIsRangeToTarget", &Shooter::maxDistanceIsRangeToTarget)
+        .Field("followTarget", &Shooter::followTarget)
+        .Field("followTargetSpeed", &Shooter::followTargetSpeed)
+        .Field("needPlayShootAudio", &Shooter::needPlayShootAudio)
+        .Field("shotterTag", &Shooter::shotterTag)
+        .Op("playerBullet",
+            [](Shooter* s) { return Need(s)->playerBullet ? Json(s->playerBullet.name()) : Json(nullptr); })
+        .Op("firePoint",
+            [](Shooter* s) {
+                return V3(Need(s)->firePoint ? s->firePoint->transform().position() : eng::Vec3{});
+            })
+        .Op("gunFire", [](Shooter* s) { return Need(s)->gunFire ? s->gunFire->playCount() : 0; })
+        .Op("fire", [](Shooter* s) { Need(s)->fire(); })
+        .Op("StartScope", [](Shooter* s) { Need(s)->StartScope(); })
+        .Op("ShotBullet", [](Shooter* s) { return Need(s)->ShotBullet() != nullptr; });
+
+    AttackerReference<SniperShot>(c, "snipers");
+    c.CastReference<SniperShot, Shooter>("snipers");
+    c.Static("SniperShot")
+        .Field("layerMask", &SniperShot::layerMask)
+        .Field("scopeTime", &SniperShot::scopeTime)
+        .Field("shotAnimationDelay", &SniperShot::shotAnimationDelay)
+        .Field("nextFire", &SniperShot::nextFire)
+        .Op("laserVisible",
+            [](SniperShot* s) { return Need(s)->laserLineRenderer && s->laserLineRenderer->enabled(); })
+        .Op("laserEnd",
+            [](SniperShot* s) {
+                return V3(Need(s)->laserLineRenderer ? s->laserLineRenderer->points[1] : eng::Vec3{});
+            })
+        .Op("fire", [](SniperShot* s) { Need(s)->fire(); })
+        .Op("StartScope", [](SniperShot* s) { Need(s)->StartScope(); });
+
+    auto aimed = [&c](const std::string& cls, const std::string& kind, auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        AttackerReference<T>(c, kind);
+        c.CastReference<T, AimedShooter>(kind);
+        c.CastReference<T, Shooter>(kind);
+        c.Static(cls)
+            .Field("scopeTime", &AimedShooter::scopeTime)
+            .Field("shotAnimationDelay", &AimedShooter::shotAnimationDelay)
+            .Field("nextFire", &AimedShooter::nextFire)
+            .Op("fire", [](T* s) { Need(s)->fire(); })
+            .Op("StartScope", [](T* s) { Need(s)->StartScope(); });
+    };
+    aimed("DoctorShooter", "doctorShooters", static_cast<DoctorShooter*>(nullptr));
+    aimed("RocketShooter", "rocketShooters", static_cast<RocketShooter*>(nullptr));
+    c.Static("FarmerShot").Op("fire", [](FarmerShot* s) { Need(s)->fire(); });
+
+    auto fixed = [&c](const std::string& cls, const std::string& kind, auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        AttackerReference<T>(c, kind);
+        c.CastReference<T, FixedShooter>(kind);
+        c.Static(cls)
+            .Op("playerBullet",
+                [](T* s) { return Need(s)->playerBullet ? Json(s->playerBullet.name()) : Json(nullptr); })
+            .Op("fire", [](T* s) { return Need(s)->fire() != nullptr; });
+    };
+    fixed("SheriffShot", "sheriffShots", static_cast<SheriffShot*>(nullptr));
+    fixed("AutomatorShot", "automatorShots", static_cast<AutomatorShot*>(nullptr));
+}
+
+void RegisterSpecials(eng::Console& c) {
+    AttackerReference<GrenadeThrower>(c, "grenadeThrowers");
+    c.Static("GrenadeThrower")
+        .Field("throwFlyTime", &GrenadeThrower::throwFlyTime)
+        .Field("randomThrowRadius", &GrenadeThrower::randomThrowRadius)
+        .Field("distanceTimeDelimer", &GrenadeThrower::distanceTimeDelimer)
+        .Field("power", &GrenadeThrower::power)
+        .Op("grenadeTemplate",
+            [](GrenadeThrower* g) {
+                return Need(g)->grenadeTemplate ? Json(g->grenadeTemplate.name()) : Json(nullptr);
+            })
+        .Op("fire", [](GrenadeThrower* g) { return Need(g)->fire() != nullptr; })
+        .Op("SetPower", [](GrenadeThrower* g, float p) { Need(g)->SetPower(p); });
+
+    AttackerReference<FirethrowerAttack>(c, "firethrowers");
+    c.Static("FirethrowerAttack")
+        .Op("flameJet", [](FirethrowerAttack* f) { return Need(f)->fire && f->fire->isPlaying(); })
+        .Op("pilotFlame",
+            [](FirethrowerAttack* f) { return Need(f)->fireSmall && f->fireSmall->activeSelf(); });
+
+    c.ReferenceRaw<ZombieHealer>("healers", OnZombie<ZombieHealer>);
+    c.CastReference<ZombieMeele, ZombieHealer>("zombies");
+    c.Static("ZombieHealer")
+        .Field("isHealing", &ZombieHealer::isHealing)
+        .Field("healChanneling", &ZombieHealer::healChanneling)
+        .Field("nextHealTick", &ZombieHealer::nextHealTick)
+        .Field("nextHealCanAt", &ZombieHealer::nextHealCanAt)
+        .Field("currentHealTick", &ZombieHealer::currentHealTick)
+        .Field("healDistance", &ZombieHealer::healDistance)
+        .Field("healAmountTick", &ZombieHealer::healAmountTick)
+        .Field("healTimeTick", &ZombieHealer::healTimeTick)
+        .Field("timeBetweenHeals", &ZombieHealer::timeBetweenHeals)
+        .Field("maxHealTicks", &ZombieHealer::maxHealTicks)
+        .Op("enemyToHeal", [](ZombieHealer* h) { return NameOf(Need(h)->enemyToHeal); })
+        .Op("FindHealTarget",
+            [](ZombieHealer* h) { return NameOf(eng::Ref<Enemy>(Need(h)->FindHealTarget())); })
+        .Op("StartHeal", [](ZombieHealer* h) { Need(h)->StartHeal(); })
+        .Op("StopHeal", [](ZombieHealer* h) { Need(h)->StopHeal(); });
+}
+
+void RegisterBosses(eng::Console& c) {
+    c.ReferenceRaw<FatBossZM>("fatBosses", OnZombie<FatBossZM>);
+    c.CastReference<ZombieMeele, FatBossZM>("zombies");
+    c.Static("FatBossZM")
+        .Field("hookCd", &FatBossZM::hookCd)
+        .Field("hookSpeed", &FatBossZM::hookSpeed)
+        .Field("hookMaxDistance", &FatBossZM::hookMaxDistance)
+        .Field("nextHookTime", &FatBossZM::nextHookTime)
+        .Field("isHooking", &FatBossZM::isHooking)
+        .Field("flyedDistance", &FatBossZM::flyedDistance)
+        .Field("hookIsReversing", &FatBossZM::hookIsReversing)
+        .Field("startedHookAnimation", &FatBossZM::startedHookAnimation)
+        .Field("isPlayerHookked", &FatBossZM::isPlayerHookked)
+        .Op("currentHookPosition", [](FatBossZM* b) { return V3(Need(b)->currentHookPosition); })
+        .Op("chainVisible", [](FatBossZM* b) { return Need(b)->chainLine && b->chainLine->enabled(); })
+        .Op("Hook", [](FatBossZM* b) { Need(b)->Hook(); })
+        .Op("StopHook", [](FatBossZM* b) { Need(b)->StopHook(); });
+
+    c.ReferenceRaw<BossJuk>("bossJuks", OnZombie<BossJuk>);
+    c.CastReference<ZombieMeele, BossJuk>("zombies");
+    c.Static("BossJuk")
+        .Field("distanceShotAttackRate", &BossJuk::distanceShotAttackRate)
+        .Field("molotvaDamage", &BossJuk::molotvaDamage)
+        .Field("nextDistanceShot", &BossJuk::nextDistanceShot)
+        .Op("DistanceShot", [](BossJuk* b) { Need(b)->DistanceShot(); });
+
+    AttackerReference<ZombieSpawner>(c, "zombieSpawners");
+    c.Static("ZombieSpawner")
+        .Field("minEnemiesPerWave", &ZombieSpawner::minEnemiesPerWave)
+        .Field("maxEnemiesPerWave", &ZombieSpawner::maxEnemiesPerWave)
+        .Field("shielderSpawnChance", &ZombieSpawner::shielderSpawnChance)
+        .Field("distanceTimeDelimer", &ZombieSpawner::distanceTimeDelimer)
+        .Op("enemiesToSpawn",
+            [](ZombieSpawner* z) {
+                Json names = Json::array();
+                for (auto& t : Need(z)->enemiesToSpawn) names.push_back(t.name());
+                return names;
+            })
+        .Op("fire", [](ZombieSpawner* z) { return Need(z)->fire().size(); });
+
+    auto assistant = [] { return SceneSingleton<SoldierBossDirectorAssistant>(); };
+    c.Singleton<SoldierBossDirectorAssistant>("SoldierBossDirectorAssistant", assistant)
+        .Field("spawnTime", &SoldierBossDirectorAssistant::spawnTime)
+        .Field("spawnFromStart", &SoldierBossDirectorAssistant::spawnFromStart)
+        .Field("nextSpawnTime", &SoldierBossDirectorAssistant::nextSpawnTime)
+        .Field("nextSpawnTimeDemising", &SoldierBossDirectorAssistant::nextSpawnTimeDemising)
+        .Field("isSpawning", &SoldierBossDirectorAssistant::isSpawning)
+        .ReadOnly("spawnPoints", [assistant] {
+            Json points = Json::array();
+            if (auto* a = assistant())
+                for (eng::Vec3 p : a->spawnPoints) points.push_back(V3(p));
+            return points;
+        });
+}
+
+void RegisterHazards(eng::Console& c) {
+    c.CastReference<PlayerBullet, AcidBullet>("bullets");
+    c.CastReference<PlayerBullet, RocketBullet>("bullets");
+    c.Static("AcidBullet")
+        .Field("zoneKoeffRadius", &AcidBullet::zoneKoeffRadius)
+        .Field("zoneDuration", &AcidBullet::zoneDuration)
+        .Field("tickTime", &AcidBullet::tickTime);
+    c.Static("RocketBullet")
+        .Field("explosionRadius", &RocketBullet::explosionRadius)
+        .Op("Explode", [](RocketBullet* r) { Need(r)->Explode(); });
+
+    c.ReferenceRaw<GrenadeBullet>("grenades", NthInScene<GrenadeBullet>);
+    c.CastReference<GrenadeBullet, MoltovaBullet>("grenades");
+    c.CastReference<GrenadeBullet, TntBullet>("grenades");
+    c.CastReference<GrenadeBullet, SpawnerBullet>("grenades");
+    c.Static("GrenadeBullet")
+        .ReadOnly("count", CountInScene<GrenadeBullet>)
+        .Field("radius", &GrenadeBullet::radius)
+        .Field("power", &GrenadeBullet::power)
+        .Op("position", [](GrenadeBullet* g) { return V3(Need(g)->transform().position()); })
+        .Op("landingPoint", [](GrenadeBullet* g) { return V3(Need(g)->landingPoint); })
+        .Op("markerVisible", [](GrenadeBullet* g) { return static_cast<bool>(Need(g)->marker); })
+        .Op("Explode", [](GrenadeBullet* g) { Need(g)->Explode(); })
+        .Op("FloorAction", [](GrenadeBullet* g) { Need(g)->FloorAction(); });
+    c.Static("MoltovaBullet")
+        .Field("zoneDuration", &MoltovaBullet::zoneDuration)
+        .Field("tickTime", &MoltovaBullet::tickTime);
+    c.Static("TntBullet")
+        .Field("detonationTime", &TntBullet::detonationTime)
+        .Field("detonateAt", &TntBullet::detonateAt)
+        .Field("isFllying", &TntBullet::isFllying);
+    c.Static("SpawnerBullet").Op("enemyToSpawn", [](SpawnerBullet* b) {
+        return Need(b)->enemyToSpawn ? Json(b->enemyToSpawn.name()) : Json(nullptr);
+    });
+
+    c.ReferenceRaw<AcidZone>("acidZones", NthInScene<AcidZone>);
+    c.Static("AcidZone")
+        .ReadOnly("count", CountInScene<AcidZone>)
+        .Field("zoneKoeffRadius", &AcidZone::zoneKoeffRadius)
+        .Field("zoneDuration", &AcidZone::zoneDuration)
+        .Field("tickTime", &AcidZone::tickTime)
+        .Field("tickDamage", &AcidZone::tickDamage)
+        .Field("increasingSize", &AcidZone::increasingSize)
+        .Field("increasingTime", &AcidZone::increasingTime)
+        .Field("defaultTemplateRadius", &AcidZone::defaultTemplateRadius)
+        .Field("zoneLifeTime", &AcidZone::zoneLifeTime)
+        .Field("zoneCalculatedRadius", &AcidZone::zoneCalculatedRadius)
+        .Field("toZoneRadius", &AcidZone::toZoneRadius)
+        .Field("destroying", &AcidZone::destroying)
+        .Op("position", [](AcidZone* z) { return V3(Need(z)->transform().position()); })
+        .Op("radius", [](AcidZone* z) { return Need(z)->zoneCalculatedRadius; })
+        .Op("pictureRadius",
+            [](AcidZone* z) { return Need(z)->transform().localScale.x * z->defaultTemplateRadius; })
+        .Op("Tick", [](AcidZone* z) { return Need(z)->Tick(); });
+
+    c.Singleton<SmokeZone>("SmokeZone", SceneSingleton<SmokeZone>)
+        .ReadOnly("flyers",
+                  [] {
+                      Json on = Json::array();
+                      if (auto* z = SceneSingleton<SmokeZone>())
+                          for (auto& p : z->flayerParticles) on.push_back(p && p->isPlaying());
+                      return on;
+                  })
+        .Op("StopFlyers", &SmokeZone::StopFlyers);
+}
+
 }  // namespace
 
 void RegisterEnemiesConsole(eng::Console& c) {
     RegisterZombie(c);
+    RegisterShooters(c);
+    RegisterSpecials(c);
+    RegisterBosses(c);
+    RegisterHazards(c);
     RegisterSpawning(c);
     RegisterFurniture(c);
 }

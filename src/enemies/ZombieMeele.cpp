@@ -1,5 +1,6 @@
 #include "enemies/ZombieMeele.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/Enemy.h"
@@ -112,6 +113,8 @@ void ZombieMeele::Update() {
 
     const eng::Vec3 heroPos = hero->transform().position();
     distanceToEnemySqr = (heroPos - transform().position()).SqrLength();
+    // Still dropping in from a spawner: it notices and attacks only once it has landed.
+    if (!isActive) return;
     const bool alive = IsAlive();
     const bool heroAlive = hero->isAlive();
 
@@ -178,7 +181,8 @@ void ZombieMeele::TriggetAgro(bool onlySelf, bool enableNav) {
         friendsTriggered = true;
     }
     if (!isAgroTriggered) {
-        nextFire += fistFireDelay;
+        // The first blow comes fistFireDelay after noticing, however long the zombie stood before.
+        nextFire = std::max(nextFire, eng::Time::time() + fistFireDelay);
         AfterAgroTriggered();
     }
     isAgroTriggered = true;

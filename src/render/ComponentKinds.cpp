@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/visual/FigureView.h"
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/Visual.h"
@@ -34,6 +35,7 @@ unsigned KindsOf(const eng::Component& c) {
         if (dynamic_cast<const eng::ParticleSystem*>(&c)) k |= kKindParticles;
         if (dynamic_cast<const eng::LineRenderer*>(&c)) k |= kKindLine;
         if (dynamic_cast<const eng::WorldLabel*>(&c)) k |= kKindLabel;
+        if (dynamic_cast<const eng::FigureView*>(&c)) k |= kKindFigureView;
         it->second = k;
     }
     return it->second;

@@ -20,6 +20,7 @@ enum ComponentKind : unsigned {
     kKindParticles = 1u << 10,
     kKindLine = 1u << 11,
     kKindLabel = 1u << 12,
+    kKindFigureView = 1u << 13,
 };
 
 /// The kinds a component is (a mask of ComponentKind).

@@ -13,7 +13,7 @@ using eng::Vec2;
 using eng::Vec3;
 
 bool EffectPainter::IsFlat(const std::string& shape) {
-    return shape == "portal" || shape == "smoke" || shape == "pool" || shape == "target";
+    return shape == "portal" || shape == "smoke" || shape == "pool" || shape == "target" || shape == "marker";
 }
 
 void EffectPainter::Effect(const Projector& cam, eng::GameObject& go, const Look& look,
@@ -65,6 +65,44 @@ void EffectPainter::Effect(const Projector& cam, eng::GameObject& go, const Look
                 (k == "coins" ? 0.09f : 0.06f) * s * (1 - life * 0.75f) * cam.PixelsPerUnit(cam.ToView(c).z);
             p_.Ellipse(at, pr, pr, i % 2 ? look.body : look.accent, 6);
         }
+    } else if (k == "flame") {
+        // A jet of fire along the object's facing, widening and cooling as it goes.
+        Vec3 fwd = go.transform().forward();
+        fwd.y = 0;
+        fwd = fwd.Normalized();
+        const float reach = 2.2f * s;
+        for (int i = 0; i < n + 2; ++i) {
+            float u = std::fmod(static_cast<float>(i) / static_cast<float>(n + 2) + t * 2.5f, 1.f);
+            Vec3 c = p + fwd * (u * reach) + Vec3{0, std::sin(seed + static_cast<float>(i)) * 0.08f, 0};
+            s_.Ball(cam, c, (0.08f + 0.3f * u) * s, Mix(look.accent, look.body, u));
+        }
+        if (!reduced_)
+            s_.FlatGlow(cam, {p.x + fwd.x * reach * 0.5f, 0.03f, p.z + fwd.z * reach * 0.5f}, reach * 0.6f,
+                        Fade(look.body, 0.4f));
+    } else if (k == "pilot") {
+        float flicker = 0.8f + 0.2f * std::sin(eng::Time::time() * 23 + seed);
+        s_.Ball(cam, p, 0.07f * s * flicker, look.body);
+    } else if (k == "charge") {
+        // The tell before a shot or a throw: a glow at the hands that grows until it lets go.
+        float grow = ps && ps->loop ? 0.6f + 0.4f * std::sin(eng::Time::time() * 10) : life;
+        Vec2 c;
+        if (!cam.ToWindow(p, c)) return;
+        float pr = (0.12f + 0.28f * grow) * s * cam.PixelsPerUnit(cam.ToView(p).z);
+        if (!reduced_) p_.Glow(c, pr * 2, pr * 2, Fade(look.body, 0.75f));
+        p_.Circle(c, pr * 0.45f, look.accent);
+    } else if (k == "cloud") {
+        for (int i = 0; i < (reduced_ ? 2 : 5); ++i) {
+            float a = static_cast<float>(i) * 1.3f + seed + eng::Time::time() * 0.7f;
+            Vec3 c = p + Vec3{std::cos(a) * 0.45f, 0.25f * std::sin(a * 1.7f), std::sin(a) * 0.45f} * s;
+            s_.Ball(cam, c, 0.3f * s, Fade(look.body, 0.35f));
+        }
+    } else if (k == "flies") {
+        for (int i = 0; i < 6; ++i) {
+            float a =
+                static_cast<float>(i) * 1.05f + eng::Time::time() * (2.5f + 0.3f * static_cast<float>(i));
+            Vec3 c = p + Vec3{std::cos(a) * 0.5f, 0.2f * std::sin(a * 3), std::sin(a * 1.3f) * 0.5f};
+            s_.Ball(cam, c, 0.035f, look.body);
+        }
     } else if (k == "lights") {
         bool on = std::fmod(eng::Time::time() + seed, 0.6f) < 0.3f;
         s_.Ball(cam, p, 0.14f * s, on ? look.body : Shade(look.body, 0.4f));
@@ -98,6 +136,13 @@ void EffectPainter::Flat(const Projector& cam, eng::GameObject& go, const Look& 
         float r = 0.9f * sc.x * look.scale;
         s_.FlatEllipse(cam, {p.x, 0.02f, p.z}, r, r, 0, Fade(look.body, 0.7f));
         s_.FlatEllipse(cam, {p.x, 0.025f, p.z}, r * 0.6f, r * 0.5f, now * 20, Fade(look.accent, 0.55f));
+    } else if (k == "marker") {
+        // Where something thrown will come down, as wide as what it does there: a pulsing ring and a fill.
+        float r = std::max(sc.x, 0.3f) * look.scale;
+        float pulse = 0.5f + 0.5f * std::sin(now * 9);
+        s_.FlatEllipse(cam, {p.x, 0.021f, p.z}, r, r, 0, Fade(look.body, 0.18f + 0.12f * pulse));
+        s_.FlatRing(cam, {p.x, 0.03f, p.z}, r, 0.07f + 0.04f * pulse, look.accent);
+        s_.FlatRing(cam, {p.x, 0.03f, p.z}, r * 0.35f, 0.05f, Fade(look.accent, 0.8f));
     } else if (k == "target") {
         // A turning ring of marks under the one the hero aims at.
         float r = 0.5f * std::max(sc.x, 0.4f);

@@ -1,6 +1,7 @@
 #pragma once
 // Effects drawn from particle emitters and their looks (flashes, heal sparkles, dust, sparks, splashes,
-// lights, coins, explosions), what lies flat on the floor (portals, smoke, pools, the target marker),
+// lights, coins, explosions, flames, the tell before an attack, clouds, flies), what lies flat on the floor
+// (portals, smoke, pools, the target marker, where a throw will land),
 // the glows under bullets and drops, and the jolt a fresh explosion gives the view.
 #include <SDL.h>
 

@@ -32,7 +32,9 @@ void FigurePainter::Draw(const Projector& cam, eng::GameObject& go, const Look& 
     if (IsFigure(k))
         Rig(cam, go, look, v);
     else if (k == "bullet")
-        Bullet(cam, go, look);
+        Bullet(cam, go, look, v);
+    else if (k == "ball")
+        Ball(cam, go, look, v);
     else if (k == "drop" || k == "parts")
         Drop(cam, go, look, v);
     else if (k == "medkit")
@@ -97,20 +99,7 @@ void FigurePainter::Rig(const Projector& cam, eng::GameObject& go, const Look& l
             for (float side : {-1.f, 1.f})
                 s_.Limb(cam, pose.P(0.3f * side, 1.3f, 0), pose.P(0.07f * side, 1.17f, 0.4f), 0.13f,
                         Shade(body, 0.9f));
-            const std::string& weapon = v.held.empty() ? std::string("automat") : v.held;
-            float len = weapon == "snipe"     ? 1.0f
-                        : weapon == "shotgun" ? 0.6f
-                        : weapon == "pistol"  ? 0.28f
-                                              : 0.7f;
-            float thick = weapon == "shotgun" ? 0.12f : weapon == "snipe" ? 0.07f : 0.09f;
-            Vec3 muzzle = grip + pose.forward * len;
-            s_.Limb(cam, grip - pose.forward * (weapon == "pistol" ? 0 : 0.12f), muzzle, thick * s,
-                    Rgba(34, 36, 42));
-            if (weapon == "snipe")
-                s_.Ball(cam, grip + pose.forward * 0.3f + pose.up * 0.08f, 0.05f * s, Rgba(60, 64, 74));
-            if (weapon == "automat")
-                s_.Limb(cam, grip + pose.forward * 0.18f, grip + pose.forward * 0.22f - pose.up * 0.16f,
-                        0.06f * s, Rgba(34, 36, 42));
+            Held(cam, grip, pose.forward, pose.up, v.held.empty() ? std::string("automat") : v.held, s);
             return;
         }
         for (float side : {-1.f, 1.f}) {
@@ -119,6 +108,9 @@ void FigurePainter::Rig(const Projector& cam, eng::GameObject& go, const Look& l
                                1.28f + 0.03f * side, lean + 0.62f);
             if (above(shoulder)) s_.Limb(cam, shoulder, hand, 0.13f * wide, skin);
         }
+        // What a zombie carries sits in its right hand (a rocket tube on its shoulder, a tank on its back).
+        if (!v.held.empty() && alive)
+            Held(cam, pose.P(0.22f * wide, 1.3f, lean + 0.6f), pose.forward, pose.up, v.held, s);
         if (shape == "shield" && alive)
             s_.Block(cam, pose.P(0, 0.85f, 0.6f), Vec3{0.5f, 0.62f, 0.05f} * s, yaw, Rgba(160, 166, 176),
                      Rgba(112, 118, 128));
@@ -152,7 +144,53 @@ void FigurePainter::Rig(const Projector& cam, eng::GameObject& go, const Look& l
     }
 }
 
-void FigurePainter::Bullet(const Projector& cam, eng::GameObject& go, const Look& look) {
+void FigurePainter::Held(const Projector& cam, Vec3 grip, Vec3 fwd, Vec3 up, const std::string& item,
+                         float s) {
+    const SDL_Color gun = Rgba(34, 36, 42);
+    if (item == "pistol" || item == "automat" || item == "shotgun" || item == "snipe") {
+        float len = item == "snipe" ? 1.0f : item == "shotgun" ? 0.6f : item == "pistol" ? 0.28f : 0.7f;
+        float thick = item == "shotgun" ? 0.12f : item == "snipe" ? 0.07f : 0.09f;
+        s_.Limb(cam, grip - fwd * (item == "pistol" ? 0 : 0.12f), grip + fwd * len, thick * s, gun);
+        if (item == "snipe") s_.Ball(cam, grip + fwd * 0.3f + up * 0.08f, 0.05f * s, Rgba(60, 64, 74));
+        if (item == "automat")
+            s_.Limb(cam, grip + fwd * 0.18f, grip + fwd * 0.22f - up * 0.16f, 0.06f * s, gun);
+    } else if (item == "rocket") {
+        Vec3 c = grip + up * 0.22f;
+        s_.Limb(cam, c - fwd * 0.55f, c + fwd * 0.45f, 0.17f * s, Rgba(74, 82, 52));
+        s_.Ball(cam, c + fwd * 0.47f, 0.08f * s, Rgba(40, 40, 36));
+    } else if (item == "syringe") {
+        s_.Limb(cam, grip, grip + fwd * 0.3f + up * 0.1f, 0.07f * s, Rgba(226, 232, 236));
+        s_.Limb(cam, grip + fwd * 0.3f + up * 0.1f, grip + fwd * 0.45f + up * 0.15f, 0.02f * s,
+                Rgba(190, 196, 200));
+        s_.Ball(cam, grip + fwd * 0.14f + up * 0.05f, 0.04f * s, Rgba(150, 230, 80));
+    } else if (item == "grenade" || item == "tnt") {
+        SDL_Color c = item == "tnt" ? Rgba(196, 52, 40) : Rgba(70, 88, 56);
+        s_.Ball(cam, grip + up * 0.05f, 0.1f * s, c);
+    } else if (item == "bottle") {
+        s_.Limb(cam, grip, grip + up * 0.26f, 0.09f * s, Rgba(120, 84, 40));
+        s_.Ball(cam, grip + up * 0.32f, 0.05f * s, Rgba(255, 170, 60));
+    } else if (item == "flamer") {
+        s_.Limb(cam, grip - fwd * 0.1f, grip + fwd * 0.5f, 0.08f * s, gun);
+        s_.Limb(cam, grip - fwd * 0.85f - up * 0.05f, grip - fwd * 0.85f - up * 0.45f, 0.24f * s,
+                Rgba(170, 50, 36));  // the tank on its back
+    } else if (item == "hook") {
+        s_.Limb(cam, grip, grip + up * 0.2f, 0.05f * s, Rgba(120, 118, 112));
+        s_.Ball(cam, grip + up * 0.24f, 0.1f * s, Rgba(150, 148, 140));
+    }
+}
+
+void FigurePainter::Ball(const Projector& cam, eng::GameObject& go, const Look& look, const eng::Visual& v) {
+    Vec3 p = go.transform().position();
+    SDL_Color c = v.tint.a > 0 ? ToSdl(v.tint) : look.body;
+    float r = 0.16f * look.scale * v.scale;
+    s_.Ball(cam, {p.x, std::max(p.y, r), p.z}, r, c);
+    // A lit fuse or a rag blinks on top.
+    bool on = !look.glowPulse || std::fmod(eng::Time::time() * 4 + Hash01(&go), 1.f) < 0.5f;
+    if (on) s_.Ball(cam, {p.x, std::max(p.y, r) + r * 0.9f, p.z}, r * 0.35f, look.accent);
+}
+
+void FigurePainter::Bullet(const Projector& cam, eng::GameObject& go, const Look& look,
+                           const eng::Visual& v) {
     const eng::Transform& t = go.transform();
     Vec3 p = t.position();
     Vec3 dir = t.forward();
@@ -160,8 +198,10 @@ void FigurePainter::Bullet(const Projector& cam, eng::GameObject& go, const Look
         dir = rb->velocity().Normalized();
     // Shots skimming the floor are drawn at chest height, where they read as shots.
     Vec3 c = p.y < 0.2f ? Vec3{p.x, 1.2f, p.z} : p;
-    s_.Limb(cam, c - dir * 0.5f, c, 0.06f, look.accent);
-    s_.Limb(cam, c - dir * 0.12f, c + dir * 0.04f, 0.1f, look.body);
+    const float k = look.scale;
+    s_.Limb(cam, c - dir * 0.5f * k, c, 0.06f * k, look.accent);
+    s_.Limb(cam, c - dir * 0.12f * k, c + dir * 0.04f * k, 0.1f * k,
+            v.tint.a > 0 ? ToSdl(v.tint) : look.body);
 }
 
 void FigurePainter::Drop(const Projector& cam, eng::GameObject& go, const Look& look, const eng::Visual& v) {

@@ -1,7 +1,7 @@
 #pragma once
 // The things that stand in the world, drawn from their Visual and its look: figures (the hero and each
 // zombie kind as a small rig of legs, body, arms, head and what it holds, turned the way it faces and
-// tipping over as it falls), bullets, drops, heal kits and plain boxes (gate doors).
+// tipping over as it falls), bullets, thrown things, drops, heal kits and plain boxes (gate doors).
 #include <SDL.h>
 
 #include "render/Looks.h"
@@ -23,7 +23,12 @@ public:
 
 private:
     void Rig(const Projector& cam, eng::GameObject& go, const Look& look, const eng::Visual& v);
-    void Bullet(const Projector& cam, eng::GameObject& go, const Look& look);
+    void Bullet(const Projector& cam, eng::GameObject& go, const Look& look, const eng::Visual& v);
+    /// Something thrown (a grenade, a bottle, a charge, a pod) or the boss's hook.
+    void Ball(const Projector& cam, eng::GameObject& go, const Look& look, const eng::Visual& v);
+    /// What a figure holds, from its grip along its forward and up axes.
+    void Held(const Projector& cam, eng::Vec3 grip, eng::Vec3 fwd, eng::Vec3 up, const std::string& item,
+              float s);
     void Drop(const Projector& cam, eng::GameObject& go, const Look& look, const eng::Visual& v);
     void Medkit(const Projector& cam, eng::GameObject& go, const Look& look);
     void Box(const Projector& cam, eng::GameObject& go, const Look& look);

@@ -12,9 +12,10 @@
 
 /// How one look is drawn.
 struct Look {
-    /// Figures: "hero", "walker", "runner", "heavy", "shield", "spitter", "boss". Things: "bullet", "drop",
-    /// "parts", "medkit", "box", "block", "gate", "floor". Effects: "flash", "heal", "dust", "sparks",
-    /// "splash", "lights", "coins", "explosion". On the floor: "portal", "smoke", "pool", "target".
+    /// Figures: "hero", "walker", "runner", "heavy", "shield", "spitter", "boss". Things: "bullet", "ball",
+    /// "drop", "parts", "medkit", "box", "block", "gate", "floor". Effects: "flash", "heal", "dust",
+    /// "sparks", "splash", "lights", "coins", "explosion", "flame", "pilot", "charge", "cloud", "flies". On
+    /// the floor: "portal", "smoke", "pool", "target", "marker".
     /// Anything else draws nothing.
     std::string shape = "walker";
     SDL_Color body{120, 120, 120, 255};

@@ -5,15 +5,16 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 
-Projector::Projector(eng::Vec3 position, eng::Quat rotation, float fovDeg, int w, int h, float nearClip)
+Projector::Projector(eng::Vec3 position, eng::Quat rotation, float fovDeg, int w, int h, float nearClip,
+                     eng::Vec2 origin)
     : position_(position),
       rotation_(rotation),
       toViewX_(rotation.Inverse() * eng::Vec3{1, 0, 0}),
       toViewY_(rotation.Inverse() * eng::Vec3{0, 1, 0}),
       toViewZ_(rotation.Inverse() * eng::Vec3{0, 0, 1}),
       focal_(static_cast<float>(h) / 2 / std::tan(eng::Clamp(fovDeg, 1, 179) * eng::kDeg2Rad / 2)),
-      cx_(static_cast<float>(w) / 2),
-      cy_(static_cast<float>(h) / 2),
+      cx_(origin.x + static_cast<float>(w) / 2),
+      cy_(origin.y + static_cast<float>(h) / 2),
       near_(nearClip > 0.01f ? nearClip : 0.01f),
       fov_(fovDeg),
       w_(w),

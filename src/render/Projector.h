@@ -10,8 +10,10 @@ class Camera;
 class Projector {
 public:
     Projector() = default;
-    /// A camera at a position and rotation with a vertical field of view, drawing into w x h pixels.
-    Projector(eng::Vec3 position, eng::Quat rotation, float fovDeg, int w, int h, float nearClip = 0.3f);
+    /// A camera at a position and rotation with a vertical field of view, drawing into w x h pixels whose
+    /// upper-left corner is `origin` in the window (a view inside a widget).
+    Projector(eng::Vec3 position, eng::Quat rotation, float fovDeg, int w, int h, float nearClip = 0.3f,
+              eng::Vec2 origin = {});
     static Projector Of(const eng::Camera& c, int w, int h);
 
     /// Camera-space point (x right, y up, z depth ahead).

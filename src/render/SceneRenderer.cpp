@@ -14,7 +14,11 @@ SceneRenderer::SceneRenderer(SDL_Renderer* r, const FontFiles& fonts)
       text_(r, fonts),
       pictures_(r),
       ui_(painter_, text_, pictures_),
-      world_(painter_, ui_) {}
+      world_(painter_, ui_) {
+    ui_.drawFigure = [this](const eng::FigureView& v, const SDL_FRect& r, const SDL_Rect* clip) {
+        world_.DrawFigure(v, r, clip);
+    };
+}
 
 void SceneRenderer::DrawTitle() {
     // A scene with nothing to show (the start scene deciding where to go): the game's name while it does.

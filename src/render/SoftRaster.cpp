@@ -231,7 +231,8 @@ struct Edge {
 
 void SoftRaster::ConvexFill(int top, int bottom, SDL_Color col) {
     const int n = static_cast<int>(outline_.size());
-    const int row0 = CeilCentre(outline_[top].y, cy0_, cy1_), row1 = CeilCentre(outline_[bottom].y, cy0_, cy1_);
+    const int row0 = CeilCentre(outline_[top].y, cy0_, cy1_),
+              row1 = CeilCentre(outline_[bottom].y, cy0_, cy1_);
     if (row0 >= row1 || col.a == 0) return;
     const uint32_t packed = Pack(col);
     const uint32_t alpha = col.a;
@@ -374,7 +375,8 @@ void SoftRaster::TexturedTriangle(const SDL_Vertex& va, const SDL_Vertex& vb, co
             const auto* r1 = reinterpret_cast<const uint32_t*>(texels + y1 * pitch);
             const uint32_t p00 = r0[x0], p01 = r0[x1], p10 = r1[x0], p11 = r1[x1];
             if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;  // clear all round
-            const uint32_t fu = static_cast<uint32_t>(uu >> 8) & 0xFF, fv = static_cast<uint32_t>(vq >> 8) & 0xFF;
+            const uint32_t fu = static_cast<uint32_t>(uu >> 8) & 0xFF,
+                           fv = static_cast<uint32_t>(vq >> 8) & 0xFF;
             put(row + x, Lerp(Lerp(p00, p01, fu), Lerp(p10, p11, fu), fv));
         }
     });
@@ -422,7 +424,8 @@ void SoftRaster::Glows(const SDL_Vertex* v, const int* idx, int count) {
 
 void SoftRaster::Glow(const SDL_Vertex& a, const SDL_Vertex& c) {
     const float cx = (a.position.x + c.position.x) / 2, cy = (a.position.y + c.position.y) / 2;
-    const float rx = std::fabs(c.position.x - a.position.x) / 2, ry = std::fabs(c.position.y - a.position.y) / 2;
+    const float rx = std::fabs(c.position.x - a.position.x) / 2,
+                ry = std::fabs(c.position.y - a.position.y) / 2;
     if (!(rx > 0.25f) || !(ry > 0.25f) || !std::isfinite(cx + cy + rx + ry)) return;
     const SDL_Color tint = a.color;
     const uint32_t src = Pack(tint);

@@ -46,7 +46,8 @@ private:
     /// A fan of one colour filled through its outline when that is convex; false to leave it to Triangle.
     bool FillFan(const SDL_Vertex* v, const int* idx, int triangles);
     void ConvexFill(int top, int bottom, SDL_Color col);
-    void TexturedTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Surface& src);
+    void TexturedTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                          const SDL_Surface& src);
     void Glow(const SDL_Vertex& a, const SDL_Vertex& c);
     /// Calls span(row, y, x0, x1) for each row's run of covered pixels [x0, x1), corners sorted by y.
     template <class SpanFn>
@@ -60,7 +61,8 @@ private:
         return false;
     }
     uint32_t* Row(int y) const {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s_->pixels) + static_cast<ptrdiff_t>(y) * s_->pitch);
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s_->pixels) +
+                                           static_cast<ptrdiff_t>(y) * s_->pitch);
     }
 
     SDL_Surface* s_ = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/visual/FigureView.h"
 #include "engine/visual/WorldLabel.h"
 #include "render/ComponentKinds.h"
 
@@ -99,6 +100,15 @@ SDL_FRect UiPainter::WindowRect(const eng::RectTransform& rt, int windowHeight) 
     return SDL_FRect{s.x, static_cast<float>(windowHeight) - s.y - s.height, s.width, s.height};
 }
 
+bool UiPainter::OutOfSight(const Frame& f, const Context& ctx, float spill) {
+    if (ctx.cam || ctx.view.w <= 0) return false;
+    const SDL_Rect& see = ctx.clipped ? ctx.clip : ctx.view;
+    float x0 = std::min({f.ll.x, f.lr.x, f.ul.x, f.ur.x}), x1 = std::max({f.ll.x, f.lr.x, f.ul.x, f.ur.x});
+    float y0 = std::min({f.ll.y, f.lr.y, f.ul.y, f.ur.y}), y1 = std::max({f.ll.y, f.lr.y, f.ul.y, f.ur.y});
+    const float mx = (x1 - x0) * spill + 2, my = (y1 - y0) * spill + 2;
+    return x1 + mx < see.x || x0 - mx > see.x + see.w || y1 + my < see.y || y0 - my > see.y + see.h;
+}
+
 bool UiPainter::MakeFrame(const eng::RectTransform& rt, const Context& ctx, Rect r, Frame& f) const {
     if (r.width <= 0 || r.height <= 0) return false;
     f.r = r;
@@ -134,6 +144,8 @@ void UiPainter::DrawScreen(const eng::UiSystem& ui, int windowHeight) {
         Context ctx;
         ctx.windowHeight = windowHeight;
         ctx.textScale = c->scaleFactor();
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(p_.renderer(), &w, &h) == 0) ctx.view = {0, 0, w, h};
         smooth_ = true;
         DrawNode(c->gameObject(), ctx);
         smooth_ = false;
@@ -177,6 +189,7 @@ void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
     eng::RectTransform* rt = nullptr;
     eng::Selectable* sel = nullptr;
     eng::FloatingJoystick* joy = nullptr;
+    const eng::FigureView* figure = nullptr;
     bool mask = false, graphics = false;
     for (auto& comp : go.components()) {
         unsigned k = KindsOf(*comp);
@@ -187,6 +200,8 @@ void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
         if ((k & kKindJoystick) && !joy) joy = static_cast<eng::FloatingJoystick*>(comp.get());
         if (k & kKindRectMask) mask = true;
         if (k & (kKindImage | kKindText)) graphics = true;
+        if ((k & kKindFigureView) && comp->enabled())
+            figure = static_cast<const eng::FigureView*>(comp.get());
     }
     if (ctx.alpha <= 0.002f) return;
     if (rt) {
@@ -195,6 +210,8 @@ void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
             for (auto& comp : go.components()) {
                 if (!comp->enabled()) continue;
                 unsigned k = KindsOf(*comp);
+                if ((k & (kKindImage | kKindText)) && OutOfSight(f, ctx, (k & kKindText) ? 1.0f : 0.0f))
+                    continue;
                 if (k & kKindImage) {
                     auto* img = static_cast<const eng::Image*>(comp.get());
                     float a = img->color.a * ctx.alpha;
@@ -217,6 +234,10 @@ void UiPainter::DrawNode(eng::GameObject& go, Context ctx) {
                     ++drawn_;
                 }
             }
+        }
+        if (figure && drawFigure && !ctx.cam) {
+            drawFigure(*figure, WindowRect(*rt, ctx.windowHeight), ctx.clipped ? &ctx.clip : nullptr);
+            ++drawn_;
         }
         if (mask && !ctx.cam) {
             SDL_FRect wr = WindowRect(*rt, ctx.windowHeight);

@@ -5,6 +5,8 @@
 // canvas-group alphas multiply down the tree, masks clip, and buttons show when they are held or disabled.
 #include <SDL.h>
 
+#include <functional>
+
 #include "engine/base/Math.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -15,6 +17,7 @@
 
 namespace eng {
 class Canvas;
+class FigureView;
 class GameObject;
 class Image;
 class UiSystem;
@@ -34,6 +37,8 @@ public:
 
     /// A widget's bounds in window pixels (origin top-left) under a screen canvas.
     static SDL_FRect WindowRect(const eng::RectTransform& rt, int windowHeight);
+    /// Draws a widget's figure view into its window rectangle (the world painter's figures).
+    std::function<void(const eng::FigureView&, const SDL_FRect&, const SDL_Rect* clip)> drawFigure;
     /// Widgets drawn since the last call (for the benchmarks).
     long long TakeDrawnCount() { return std::exchange(drawn_, 0); }
 
@@ -54,7 +59,13 @@ private:
         float textScale = 1;
         SDL_Rect clip{};
         bool clipped = false;
+        /// The window on a screen canvas (empty in the world): widgets wholly outside it, or outside the
+        /// clip, are not drawn. A scrolled grid of hundreds of tiles is mostly out of sight.
+        SDL_Rect view{};
     };
+    /// Whether a widget's frame lies wholly outside what can be seen; `spill` widens it by that share of
+    /// its size on each side (a text may reach past its box).
+    static bool OutOfSight(const Frame& f, const Context& ctx, float spill);
     void DrawNode(eng::GameObject& go, Context ctx);
     bool MakeFrame(const eng::RectTransform& rt, const Context& ctx, eng::Rect r, Frame& f) const;
     void DrawImage(const eng::Image& img, const Frame& f, SDL_Color c);

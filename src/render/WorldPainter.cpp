@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Canvas.h"
+#include "engine/visual/FigureView.h"
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/Visual.h"
@@ -313,4 +314,39 @@ void WorldPainter::Draw(eng::Scene& scene, const Projector& view, bool reducedEf
         else
             ui_.DrawLabel(*o.label, cam);
     }
+}
+
+void WorldPainter::DrawFigure(const eng::FigureView& view, const SDL_FRect& rect, const SDL_Rect* clip) {
+    eng::GameObject* figure = view.figure.Get();
+    if (!figure || !figure->activeInHierarchy() || rect.w < 2 || rect.h < 2) return;
+    // The camera stands in front of the figure, a little to one side, and looks at its chest.
+    const eng::Transform& t = figure->transform();
+    const Vec3 at = t.position();
+    const Vec3 dir = Flat(t.rotation().Yaw() + view.sideAngle);
+    const Vec3 eye = at + dir * view.distance + Vec3{0, view.eyeHeight, 0};
+    const Vec3 target = at + Vec3{0, view.lookHeight, 0};
+    const Projector cam(eye, eng::Quat::LookRotation(target - eye), view.fieldOfView,
+                        static_cast<int>(rect.w), static_cast<int>(rect.h), 0.1f, {rect.x, rect.y});
+    SDL_Rect box{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
+                 static_cast<int>(std::ceil(rect.w)), static_cast<int>(std::ceil(rect.h))};
+    if (clip && !SDL_IntersectRect(&box, clip, &box)) return;
+    p_.SetClip(&box);
+    shapes_.FlatEllipse(cam, at + Vec3{0, 0.01f, 0}, 0.55f, 0.4f, 0, SDL_Color{0, 0, 0, 70});
+    // Far to near, as the world is drawn.
+    std::vector<std::pair<float, eng::GameObject*>> shown;
+    std::vector<eng::Transform*> walk{&figure->transform()};
+    while (!walk.empty()) {
+        eng::Transform* n = walk.back();
+        walk.pop_back();
+        if (!n->gameObject().activeSelf()) continue;
+        if (auto* v = n->gameObject().GetComponent<eng::Visual>(); v && v->enabled())
+            shown.push_back({cam.ToView(n->position()).z, &n->gameObject()});
+        for (eng::Transform* c : n->children()) walk.push_back(c);
+    }
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [depth, go] : shown) {
+        const eng::Visual& v = *go->GetComponent<eng::Visual>();
+        if (const Look* look = looks_.Find(v.look)) figures_.Draw(cam, *go, *look, v);
+    }
+    p_.SetClip(clip);
 }

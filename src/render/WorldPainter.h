@@ -20,6 +20,7 @@
 
 namespace eng {
 class Canvas;
+class FigureView;
 class GameObject;
 class LineRenderer;
 class ParticleSystem;
@@ -36,6 +37,8 @@ public:
 
     /// With `shake`, a fresh explosion jolts the view for a moment.
     void Draw(eng::Scene& scene, const Projector& cam, bool reducedEffects, bool shake = true);
+    /// A widget's figure view inside its window rectangle, clipped to it (and to `clip` when given).
+    void DrawFigure(const eng::FigureView& view, const SDL_FRect& rect, const SDL_Rect* clip);
     /// How far the view is jolted now, in metres (0 when nothing has just exploded).
     float shakeAmount() const { return shake_; }
     /// Things drawn in the last frame.

@@ -1,7 +1,7 @@
 #include "ui/SceneRequest.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "ui/menu/CanvasHelper.h"
 
 bool SceneRequest::Allowed(const std::string& name) {

@@ -1,9 +1,13 @@
 // The bot plays real levels headless: with a new player's stats and starting weapon it wins the first
-// stage on every seed, and the runner reports each level in one line.
+// stage on every seed, the runner reports each level in one line, and the bot keeps out of what lies on
+// the floor.
 #include <sstream>
 
 #include "../enemies/LevelFixture.h"
 #include "app/HeadlessRunner.h"
+#include "content/EnemyTemplates.h"
+#include "enemies/AcidZone.h"
+#include "enemies/GrenadeBullet.h"
 
 namespace {
 
@@ -56,4 +60,40 @@ TEST_F(LevelFixture, BotConsoleCommandSwitchesTheBot) {
     EXPECT_EQ(c.Execute("bot off"), "false");
     EXPECT_EQ(c.Execute("bot"), "false");
     EXPECT_EQ(c.Execute("bot maybe")->rfind("error: ", 0), 0u);
+}
+
+// The bot reads what lies on the floor: it walks out of a pool it stands in and off the mark where a throw
+// will land, and goes back to the fight.
+TEST_F(LevelFixture, BotStepsOutOfPoolsAndLandingMarks) {
+    // A zombie in range and in sight that neither comes nor falls: left alone, the bot would stand and shoot.
+    Enter(TestLevel(eng::Json::array({Walker(0, 10)})));
+    Zombie(0).setEnabled(false);
+    EnemyOf(Zombie(0)).health = EnemyOf(Zombie(0)).maxHealth = 1e9f;
+    Run(2.2);  // the fight has begun
+    Bot::enabled = true;
+    Run(0.5);
+    const eng::Vec3 standing = hero().transform().position();
+    Run(0.5);
+    ASSERT_LT((hero().transform().position() - standing).Length(), 0.05f);
+    auto outside = [&](eng::Vec3 centre, float radius) {
+        eng::Vec3 h = hero().transform().position();
+        return (eng::Vec3{h.x, 0, h.z} - eng::Vec3{centre.x, 0, centre.z}).Length() > radius;
+    };
+    const eng::Vec3 h = hero().transform().position();
+    eng::GameObject& pool =
+        scene().Instantiate(EnemyTemplates::ForPool("acid_pool"), nullptr, {h.x, 0.01f, h.z});
+    pool.GetComponent<AcidZone>()->Configure(1.5f, 30, 0.5f, 1);
+    Run(1.5);
+    EXPECT_TRUE(outside(pool.transform().position(), 1.2f * 1.5f));
+
+    const eng::Vec3 h2 = hero().transform().position();
+    eng::GameObject& tnt =
+        scene().Instantiate(EnemyTemplates::ForProjectile("tnt"), nullptr, {h2.x, 6, h2.z});
+    auto* charge = tnt.GetComponent<GrenadeBullet>();
+    charge->landingPoint = {h2.x, 0, h2.z};
+    engine().Frame(1.0 / 60);
+    ASSERT_TRUE(charge->marker);
+    Run(1.0);
+    EXPECT_TRUE(outside(h2, charge->radius));
+    Bot::enabled = false;
 }

@@ -2,8 +2,10 @@
 // names the file and the field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "content/EnemyKinds.h"
@@ -64,20 +66,33 @@ TEST(ContentFiles, EveryLevelAndEveryKindLoads) {
     EXPECT_EQ(AllLevelNames().size(), 90u);
 }
 
-TEST(ContentFiles, LevelsGrowAlongAChapterAndEveryTenthIsAHeavyPack) {
+// Something new to learn every few levels through all three chapters, and a boss (alone of its kind, with no
+// waves) on every tenth level.
+TEST(ContentFiles, KindsEnterOneAfterTheOtherAndEveryTenthLevelHoldsABoss) {
     const EnemyKinds& kinds = EnemyKinds::Default();
-    for (int chapter = 1; chapter <= 3; ++chapter) {
-        std::string c = "c" + std::to_string(chapter) + "_";
-        LevelData first = LevelData::Load(c + "1", kinds), late = LevelData::Load(c + "29", kinds);
-        EXPECT_GT(late.enemies.size(), first.enemies.size()) << c;
-        for (int boss : {10, 20, 30}) {
-            LevelData l = LevelData::Load(c + std::to_string(boss), kinds);
-            int heavy = 0;
-            for (const LevelEnemy& e : l.enemies) heavy += e.kind == "heavy";
-            EXPECT_GE(heavy, 3) << l.name;
-            EXPECT_FALSE(l.waves) << l.name;
+    std::map<std::string, int> firstSeen;
+    int index = 0;
+    for (const std::string& name : AllLevelNames()) {
+        LevelData l = LevelData::Load(name, kinds);
+        const bool bossLevel = std::stoi(name.substr(name.find('_') + 1)) % 10 == 0;
+        int bosses = 0;
+        for (const LevelEnemy& e : l.enemies) {
+            bosses += kinds.Find(e.kind)->boss;
+            firstSeen.emplace(e.kind, index);
         }
+        EXPECT_EQ(bosses, bossLevel ? 1 : 0) << name;
+        if (bossLevel) {
+            EXPECT_FALSE(l.waves) << name;
+        }
+        ++index;
     }
+    std::vector<int> entries;
+    for (auto& [kind, at] : firstSeen) entries.push_back(at);
+    std::sort(entries.begin(), entries.end());
+    for (size_t i = 1; i < entries.size(); ++i)
+        EXPECT_LE(entries[i] - entries[i - 1], 7) << "after level " << entries[i - 1] + 1;
+    EXPECT_GE(entries.back(), 60) << "the last chapter brings new kinds too";
+    EXPECT_EQ(firstSeen.size(), kinds.all().size()) << "every kind is met somewhere";
 }
 
 TEST(ContentFiles, LevelFaultsNameTheFileAndTheField) {

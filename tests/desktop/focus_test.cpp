@@ -7,6 +7,8 @@
 #include "desktop/Overlay.h"
 #include "engine/console/Console.h"
 #include "engine/input/FloatingJoystick.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace {
 
@@ -155,4 +157,113 @@ TEST(ConsoleInTheWindow, RunsLinesAndKeepsTheirAnswers) {
     EXPECT_EQ(overlay.lines()[1], "42");
     EXPECT_EQ(overlay.Submit(""), "");  // a blank line answers nothing
     EXPECT_EQ(overlay.lines().size(), 5u);
+}
+
+namespace {
+
+// A scroll view 400 units high holding a column of twelve 120-unit buttons, and a button under it.
+struct ScrollList {
+    ScrollList() {
+        eng::Screen::SetSize(540, 960);
+        f.engine->RegisterScene("L", [this](eng::Scene& s) {
+            f.canvas = &s.CreateObject("MenuCanvas");
+            f.canvas->AddComponent<eng::Canvas>();
+            auto& view = f.Widget("View", *f.canvas);
+            UiFixture::Place(view, {0.5f, 0.5f}, {0, 200}, {600, 400});
+            f.AddImage(view, "", eng::Color::Clear());
+            view.AddComponent<eng::RectMask>();
+            auto& content = f.Widget("Content", view);
+            auto& crt = content.AddComponent<eng::RectTransform>();
+            crt.SetAnchor({0.5f, 1}, {0.5f, 1});
+            crt.sizeDelta = {600, 12 * 130};
+            scroll = &view.AddComponent<eng::ScrollRect>();
+            scroll->content = &crt;
+            for (int i = 0; i < 12; ++i) {
+                auto& b = f.Widget("Row" + std::to_string(i), content);
+                auto& rt = b.AddComponent<eng::RectTransform>();
+                rt.SetAnchor({0.5f, 1}, {0.5f, 1});
+                rt.sizeDelta = {500, 120};
+                rt.setAnchoredPosition({0, -130.f * static_cast<float>(i)});
+                f.AddImage(b, "ui/button", eng::Color::White());
+                b.AddComponent<eng::Button>();
+            }
+            auto& below = f.Widget("BelowButton", *f.canvas);
+            UiFixture::Place(below, {0.5f, 0.5f}, {0, -300}, {300, 120});
+            f.AddImage(below, "ui/button", eng::Color::White());
+            below.AddComponent<eng::Button>();
+        });
+        f.engine->LoadSceneNow("L");
+        f.engine->Frame(1.0 / 60);
+    }
+    bool InView(const std::string& name) {
+        eng::UiSystem::Current()->Layout();
+        eng::Rect v = f.Find("MenuCanvas/View").GetComponent<eng::RectTransform>()->ScreenRect();
+        eng::Rect r =
+            f.Find("MenuCanvas/View/Content/" + name).GetComponent<eng::RectTransform>()->ScreenRect();
+        return r.y >= v.y - 0.5f && r.y + r.height <= v.y + v.height + 0.5f;
+    }
+    UiFixture f;
+    FocusNavigator nav;
+    eng::ScrollRect* scroll = nullptr;
+};
+
+}  // namespace
+
+TEST(Focus, TheFocusWalksIntoARowScrolledAwayAndTheViewFollows) {
+    ScrollList s;
+    const eng::UiSystem& ui = *eng::UiSystem::Current();
+    EXPECT_FALSE(s.InView("Row8"));
+    auto reach = Names(s.nav.Reachable(ui));
+    EXPECT_EQ(std::find(reach.begin(), reach.end(), "Row11"), reach.end())
+        << "a row out of view is not in sight, yet the focus walks into it";
+    s.nav.Navigate(ui, Move::Down);  // shows the focus on the first row
+    for (int i = 1; i < 12; ++i) {
+        s.nav.Navigate(ui, Move::Down);
+        ASSERT_EQ(s.nav.focused()->gameObject().name, "Row" + std::to_string(i));
+        EXPECT_TRUE(s.InView("Row" + std::to_string(i))) << i;
+    }
+    EXPECT_FALSE(s.InView("Row0"));
+    s.nav.Navigate(ui, Move::Down);
+    EXPECT_EQ(s.nav.focused()->gameObject().name, "BelowButton");
+    s.nav.Navigate(ui, Move::Up);
+    EXPECT_EQ(s.nav.focused()->gameObject().name, "Row11");
+    // Tab round to the first row scrolls back to the top.
+    s.nav.Navigate(ui, Move::Next);
+    s.nav.Navigate(ui, Move::Next);
+    EXPECT_EQ(s.nav.focused()->gameObject().name, "Row0");
+    EXPECT_TRUE(s.InView("Row0"));
+}
+
+TEST(Focus, TheWheelScrollsTheViewUnderThePointerOnly) {
+    ScrollList s;
+    eng::UiSystem& ui = *eng::UiSystem::Current();
+    ui.Layout();
+    const eng::Vec2 overView =
+        s.f.Find("MenuCanvas/View").GetComponent<eng::RectTransform>()->ScreenRect().center();
+    EXPECT_FLOAT_EQ(s.scroll->normalizedPosition().y, 1);
+    EXPECT_TRUE(ui.Wheel(overView, -1));  // a notch towards the player: further down the list
+    EXPECT_LT(s.scroll->normalizedPosition().y, 1);
+    EXPECT_TRUE(ui.Wheel(overView, 50));  // no further than the top
+    EXPECT_FLOAT_EQ(s.scroll->normalizedPosition().y, 1);
+    EXPECT_FALSE(ui.Wheel({270, 50}, -1)) << "nothing scrolls where no scroll view is";
+    EXPECT_FLOAT_EQ(s.scroll->normalizedPosition().y, 1);
+}
+
+TEST(Focus, ABackdropThatTakesTapsGetsTheFocusOnlyWhenNothingElseCan) {
+    FocusScreen s(Kind::Menu);
+    auto& catcher = s.f.Widget("TapAnywhere", *s.f.canvas);
+    catcher.AddComponent<eng::RectTransform>().Stretch();
+    s.f.AddImage(catcher, "", {0, 0, 0, 0.5f});
+    catcher.AddComponent<eng::Button>();
+    s.f.engine->Frame(1.0 / 60);
+    // Over the menu it covers everything: a tutorial's tap-anywhere is all the keys can press.
+    EXPECT_EQ(Names(s.nav.Reachable(s.ui())), (std::vector<std::string>{"TapAnywhere"}));
+    // A popup's own buttons on top of it win.
+    s.AddButton("CloseButton", *s.f.canvas, {0, -500});
+    s.f.engine->Frame(1.0 / 60);
+    EXPECT_EQ(Names(s.nav.Reachable(s.ui())), (std::vector<std::string>{"CloseButton"}));
+    s.nav.Focus(catcher.GetComponent<eng::Button>());
+    s.nav.shown = true;
+    s.nav.Update(s.ui());
+    EXPECT_EQ(s.Focused(), "CloseButton") << "the focus leaves the backdrop once a button shows";
 }

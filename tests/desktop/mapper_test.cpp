@@ -121,3 +121,20 @@ TEST(Mapper, AGamepadCanComeAndGo) {
     EXPECT_TRUE(has([](const InputEvent& e) { return e.type == T::GamepadRemoved; }));
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
+
+TEST(Mapper, AWheelNotchIsAWheelEventWithItsDirection) {
+    InputMapper m;
+    m.SetDrawableSize(540, 960);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -2;
+    auto a = m.Translate(e);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].type, T::Wheel);
+    EXPECT_FLOAT_EQ(a[0].value, -2);
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    EXPECT_FLOAT_EQ(m.Translate(e)[0].value, 2) << "a flipped wheel still scrolls the way it looks";
+    e.wheel.y = 0;
+    e.wheel.x = 3;
+    EXPECT_TRUE(m.Translate(e).empty()) << "sideways only: nothing to scroll";
+}

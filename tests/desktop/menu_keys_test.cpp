@@ -7,6 +7,8 @@
 #include "ui/menu/BattlePanel.h"
 #include "ui/menu/BottomMenu.h"
 #include "ui/menu/MainMenuBotButton.h"
+#include "ui/menu/MenuPages.h"
+#include "ui/menu/PageScroll.h"
 #include "ui/menu/PanelHolder.h"
 #include "ui/menu/SelectChapter.h"
 
@@ -18,6 +20,10 @@ using Type = eng::InputEvent::Type;
 
 class MenuKeys : public MenuFixture {
 protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        RegisterMenuPages();  // the pages the game mounts
+    }
     const eng::UiSystem& ui() { return *eng::UiSystem::Current(); }
     /// A frame of the window: the game runs, then the focus keeps to what can be reached.
     void Step(double seconds) {
@@ -165,6 +171,32 @@ TEST_F(MenuKeys, TheFocusWalksTheSlotsTheBottomMenuAndThePlates) {
     Press(Key::Return);
     Step(0.1);
     EXPECT_EQ(engine.activeSceneName(), "c2_16");
+}
+
+// A page longer than the screen: moving the focus past the last row in sight scrolls the next one in, and
+// back up again.
+TEST_F(MenuKeys, TheFocusScrollsThroughTheInventory) {
+    for (int i = 0; i < 60; ++i)
+        PlayerStats::GenerateItemByLvlTypeGrade("weapon", 1, "green", true, -1, false);
+    OpenMenu();
+    Press(Key::Q);
+    Step(0.5);
+    ASSERT_EQ(Find<PanelHolder>()->currentPage, 2);
+    PageScroll* scroll = nullptr;
+    for (PageScroll* p : engine.scene().FindObjectsOfType<PageScroll>())
+        if (p->gameObject().activeInHierarchy()) scroll = p;
+    ASSERT_NE(scroll, nullptr);
+    const float top = scroll->normalizedPosition().y;
+    Press(Key::Down);
+    for (int i = 0; i < 40; ++i) {
+        Press(Key::Down);
+        const auto reach = nav.Reachable(ui());
+        ASSERT_NE(std::find(reach.begin(), reach.end(), nav.focused()), reach.end())
+            << "the focus went out of sight at " << Focused();
+    }
+    EXPECT_LT(scroll->normalizedPosition().y, top - 0.5f) << Focused();
+    for (int i = 0; i < 40; ++i) Press(Key::Up);
+    EXPECT_FLOAT_EQ(scroll->normalizedPosition().y, top) << Focused();
 }
 
 TEST_F(MenuKeys, TheTutorialIsPlayedWithEnterAloneAndBackCannotLeaveIt) {

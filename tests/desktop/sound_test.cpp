@@ -55,7 +55,7 @@ TEST(Sounds, TheClipsTheGameAsksForAreThere) {
     EXPECT_GT(SoundSynth::RegisterGameSounds(), 20);
     for (const char* clip : {"automat_shot", "pistol_shot", "snipe_shot", "shotgun_shot", "player_hit",
                              "player_dead", "player_heal", "zombie_hit", "zombie_die", "zombie_bite",
-                             "explosion", "ui_click", "wheel_tick", "chest_open"})
+                             "explosion", "ui_click", "ui_swipe", "wheel_tick", "chest_open"})
         EXPECT_NE(eng::Audio::Get().FindClip(clip), nullptr) << clip;
     eng::Audio::Get().Reset();
 }

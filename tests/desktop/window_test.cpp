@@ -288,3 +288,69 @@ TEST_F(Window, KeysAloneLeadFromTheMenuIntoALevelAndBack) {
     EXPECT_FALSE(ButtonAt(last, "playButton")) << "Q did not turn the page: " << last["buttons"].dump();
     EXPECT_TRUE(ButtonAt(last, "inventoryButton")) << last["buttons"].dump();
 }
+
+// The menu's pages with the keys alone: down to the bottom menu and across to the inventory, up onto the
+// new shotgun's tile, Enter to compare and Enter to equip it; back down and across to the shop, up onto
+// the free daily chest and Enter to open it. The record saved at the quit shows both.
+TEST_F(Window, KeysAloneEquipAnItemFromTheInventoryAndOpenAChest) {
+    const fs::path data = dir.path / "data", log = data / "drovask.log";
+    {
+        // A returning player past the tutorial, holding its starting parts and a new shotgun.
+        const fs::path prep = dir.path / "inventory.scn";
+        std::ofstream(prep) << "> PlayerStats.isTutorialFinished = true\ntrue\n"
+                               "> PlayerStats.GenerateItemByLvlTypeGrade weapon 1 green true 19 false\n*\n"
+                               "> save\n\"saved\"\n";
+        ASSERT_EQ(
+            testproc::Run({DROVASK_BINARY, "--data-dir", data.string(), "console", "--check", prep.string()},
+                          env, 60),
+            0);
+    }
+    const int menusBefore = SceneLoads(log, "MainMenu").first;
+    Process game({DROVASK_BINARY, "--data-dir", data.string(), "--software", "--frames", "1800"}, env);
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(NextReport(game, 20).is_object()) << "no first frame";
+    ASSERT_TRUE(WaitForScene(log, "MainMenu", menusBefore + 1, 20)) << "start-up did not open the menu";
+    Process search({xdotool, "search", "--sync", "--name", "^Drovask$"}, env);
+    std::string wid;
+    ASSERT_TRUE(search.ReadLine(wid, 10)) << "the window did not appear";
+    testproc::Run({xdotool, "windowfocus", "--sync", wid}, env, 5);
+    auto press = [&](const char* key, int times = 1, double after = 0.25) {
+        for (int i = 0; i < times; ++i) {
+            testproc::Run({xdotool, "key", "--window", wid, key}, env, 5);
+            Sleep(after);
+        }
+    };
+    Sleep(0.5);
+    // The bottom row, its leftmost button (the shop), one to the right: the inventory.
+    press("Down", 6);
+    press("Left", 4);
+    press("Right");
+    press("Return", 1, 0.8);
+    // The tile right above the inventory button is the shotgun's (the parts sit in the first column).
+    press("Up");
+    press("Return", 1, 1.0);  // the comparison, once it has opened
+    press("Return", 1, 0.8);  // Equip: the first of its buttons
+    press("Down", 8);
+    press("Left", 4);
+    press("Return", 1, 0.8);  // the shop
+    press("Up");              // the free daily chest's Open
+    press("Return", 1, 1.0);
+    press("grave", 0.3);
+    testproc::Run({xdotool, "type", "--window", wid, "quit"}, env, 5);
+    press("Return", 1, 0);
+
+    ASSERT_TRUE(NextReport(game, 60).is_object()) << "no report at the end";
+    EXPECT_EQ(game.Wait(20), 0);
+    Process decode({DROVASK_BINARY, "--data-dir", data.string(), "save", "decode"}, env);
+    std::string text, line;
+    while (decode.ReadLine(line, 10)) text += line;
+    EXPECT_EQ(decode.Wait(10), 0);
+    eng::Json record = eng::Json::parse(text);
+    bool worn = false;
+    for (const eng::Json& item : record["items"])
+        worn = worn || (item["itemDbId"] == 19 && item["equippedSlot"] == "gun");
+    EXPECT_TRUE(worn) << record["items"].dump();
+    EXPECT_NE(record["shopFreeDailyChestLastOpened"], "1/1/0001 12:00:00 AM")
+        << "the free chest was not opened";
+    EXPECT_GT(record["gold"].get<int>(), 500) << "the chest's gold";
+}

@@ -36,8 +36,12 @@ inline eng::Json TestLevel(eng::Json enemies, const std::string& name = "c1_1") 
                      {"enemies", std::move(enemies)}};
 }
 
+inline eng::Json Placed(const std::string& kind, float x, float z) {
+    return {{"kind", kind}, {"position", {x, z}}};
+}
+
 inline eng::Json Walker(float x, float z) {
-    return {{"kind", "walker"}, {"position", {x, z}}};
+    return Placed("walker", x, z);
 }
 
 class LevelFixture : public ::testing::Test {
@@ -94,6 +98,24 @@ protected:
         return *zombies.at(i);
     }
     Enemy& EnemyOf(ZombieMeele& z) { return *z.GetComponent<Enemy>(); }
+    /// A component of the i-th zombie (its attacker, its brain as a derived class).
+    template <class T>
+    T& On(size_t i) {
+        T* c = Zombie(i).GetComponent<T>();
+        EXPECT_NE(c, nullptr);
+        return *c;
+    }
+    /// The live objects of the scene that carry T.
+    template <class T>
+    std::vector<T*> All() {
+        return scene().FindObjectsOfType<T>();
+    }
+    /// A hero that stands still, never dodges and takes every hit (tests count the damage).
+    void HoldHero() {
+        hero().dodge = 0;
+        hero().preventStarterDeathInThisLvl = false;
+        hero().joystickActive = false;
+    }
 
 private:
     std::string dataDir_;

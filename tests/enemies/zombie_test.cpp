@@ -39,18 +39,20 @@ TEST_F(LevelFixture, ShotZombieWakesItsAgroGroupOnceAndFriendsDoNotPassItOn) {
     eng::Destroy(z[2]->gameObject());
     engine().Frame(1.0 / 60);
 
-    const float before = z[0]->nextFire;
+    // The first blow waits fistFireDelay from the moment the zombie notices the hero.
+    const float noticedAt = eng::Time::time();
     EnemyOf(*z[0]).hit(1, false, true, false);
     EXPECT_TRUE(z[0]->isAgroTriggered);
     EXPECT_TRUE(z[0]->friendsTriggered);
-    EXPECT_FLOAT_EQ(z[0]->nextFire, before + z[0]->fistFireDelay);
+    EXPECT_FLOAT_EQ(z[0]->nextFire, noticedAt + z[0]->fistFireDelay);
     EXPECT_TRUE(z[1]->isAgroTriggered);
     EXPECT_FALSE(z[1]->friendsTriggered);  // woken by a friend: it passes nothing on
     EXPECT_FALSE(z[3]->isAgroTriggered);
 
     // A second shot changes nothing: the first-attack delay is added once.
+    Run(0.5);
     EnemyOf(*z[0]).hit(1, false, true, false);
-    EXPECT_FLOAT_EQ(z[0]->nextFire, before + z[0]->fistFireDelay);
+    EXPECT_FLOAT_EQ(z[0]->nextFire, noticedAt + z[0]->fistFireDelay);
 
     EnemyOf(*z[4]).hit(1, false, true, false);
     EXPECT_TRUE(z[5]->isAgroTriggered);

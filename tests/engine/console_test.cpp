@@ -15,7 +15,9 @@ struct Gadget {
     std::string name = "rifle";
     int Boost(int by) { return level += by; }
 };
-void to_json(Json& j, const Gadget& g) { j = Json{{"level", g.level}, {"power", g.power}, {"name", g.name}}; }
+void to_json(Json& j, const Gadget& g) {
+    j = Json{{"level", g.level}, {"power", g.power}, {"name", g.name}};
+}
 
 struct Demo {
     static inline int count = 3;
@@ -79,7 +81,8 @@ TEST_F(ConsoleTest, ReadsWritesAndCalls) {
         {"Demo.count", "0"},
         {"Demo.Greet world", "\"hi world\""},
         {"Demo.Greet \"two words\"", "\"hi two words\""},
-        {"Demo.bag", "[{\"level\":1,\"power\":1.12,\"name\":\"rifle\"},{\"level\":7,\"power\":1.12,\"name\":\"rifle\"}]"},
+        {"Demo.bag",
+         "[{\"level\":1,\"power\":1.12,\"name\":\"rifle\"},{\"level\":7,\"power\":1.12,\"name\":\"rifle\"}]"},
         {"Demo.Level @bag/1", "7"},
         {"Demo.Held @bag/1", "7"},
         {"Demo.Held null", "-1"},
@@ -96,18 +99,18 @@ TEST_F(ConsoleTest, ReadsWritesAndCalls) {
 
 TEST_F(ConsoleTest, FailuresAreOneErrorLineAndChangeNothing) {
     const char* bad[] = {
-        "Demo.count = \"x\"",  // wrong type
-        "Demo.count = 1.5",    // not a whole number
-        "Demo.Half",           // missing argument
-        "Demo.Half 1 2",       // too many
-        "Demo.nothing",        // unknown member
-        "Nobody.count",        // unknown class
-        "frobnicate",          // unknown command
-        "Demo.Level @bag/9",   // no such object
-        "Demo.Level @other/0", // unknown reference kind
-        "Demo.Level @bag/x",   // bad index
-        "Demo.Greet \"open",   // unterminated
-        "Demo.bag = []",       // read-only
+        "Demo.count = \"x\"",   // wrong type
+        "Demo.count = 1.5",     // not a whole number
+        "Demo.Half",            // missing argument
+        "Demo.Half 1 2",        // too many
+        "Demo.nothing",         // unknown member
+        "Nobody.count",         // unknown class
+        "frobnicate",           // unknown command
+        "Demo.Level @bag/9",    // no such object
+        "Demo.Level @other/0",  // unknown reference kind
+        "Demo.Level @bag/x",    // bad index
+        "Demo.Greet \"open",    // unterminated
+        "Demo.bag = []",        // read-only
     };
     for (const char* line : bad) {
         std::string out = Run(line);
@@ -129,7 +132,8 @@ TEST(ConsoleJson, FloatsPrintShortestAndRoundTrip) {
     struct Case {
         float f;
         const char* text;
-    } cases[] = {{1.12f, "1.12"}, {0.1f, "0.1"}, {205.0f, "205.0"}, {937.5f, "937.5"}, {3.48f, "3.48"}, {1e-05f, "1e-05"}};
+    } cases[] = {{1.12f, "1.12"},   {0.1f, "0.1"},   {205.0f, "205.0"},
+                 {937.5f, "937.5"}, {3.48f, "3.48"}, {1e-05f, "1e-05"}};
     for (const auto& k : cases) {
         Json j = k.f;
         EXPECT_EQ(j.dump(), k.text);

@@ -16,8 +16,8 @@ protected:
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
     for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
-                   Ease::InOutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InBack, Ease::OutBack,
-                   Ease::InOutBack, Ease::OutBounce, Ease::OutElastic}) {
+                   Ease::InOutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InBack,
+                   Ease::OutBack, Ease::InOutBack, Ease::OutBounce, Ease::OutElastic}) {
         EXPECT_NEAR(Evaluate(e, 0), 0, 1e-5) << static_cast<int>(e);
         EXPECT_NEAR(Evaluate(e, 1), 1, 1e-5) << static_cast<int>(e);
     }
@@ -41,7 +41,8 @@ TEST_F(TweenTest, TweenDiesWithItsTarget) {
     auto& go = Make("drop");
     float value = 0;
     bool completed = false;
-    auto t = Tweens::Float(&go, [&] { return value; }, [&](const float& v) { value = v; }, 10, 1.0f);
+    auto t = Tweens::Float(
+        &go, [&] { return value; }, [&](const float& v) { value = v; }, 10, 1.0f);
     t->OnComplete([&] { completed = true; });
     engine.Run(0.2);
     Destroy(go);
@@ -59,11 +60,14 @@ TEST_F(TweenTest, SequenceAppendJoinIntervalAndCallbacks) {
     float a = 0, b = 0;
     std::vector<std::string> order;
     auto s = Tweens::NewSequence(&go);
-    s->Append(Tweens::Float(&go, [&] { return a; }, [&](const float& v) { a = v; }, 1, 0.3f))
-        .Join(Tweens::Float(&go, [&] { return b; }, [&](const float& v) { b = v; }, 2, 0.3f))
+    s->Append(Tweens::Float(
+                  &go, [&] { return a; }, [&](const float& v) { a = v; }, 1, 0.3f))
+        .Join(Tweens::Float(
+            &go, [&] { return b; }, [&](const float& v) { b = v; }, 2, 0.3f))
         .AppendInterval(0.2f)
         .AppendCallback([&] { order.push_back("cb"); })
-        .Append(Tweens::Float(&go, [&] { return a; }, [&](const float& v) { a = v; }, 0, 0.15f));
+        .Append(Tweens::Float(
+            &go, [&] { return a; }, [&](const float& v) { a = v; }, 0, 0.15f));
     s->OnComplete([&] { order.push_back("done"); });
     EXPECT_FLOAT_EQ(s->Duration(), 0.65f);
     engine.Run(0.35);
@@ -80,7 +84,8 @@ TEST_F(TweenTest, SequenceAppendJoinIntervalAndCallbacks) {
 TEST_F(TweenTest, YoyoLoopsAndKillWithComplete) {
     auto& go = Make("pulse");
     float v = 0;
-    auto t = Tweens::Float(&go, [&] { return v; }, [&](const float& x) { v = x; }, 1, 0.5f);
+    auto t = Tweens::Float(
+        &go, [&] { return v; }, [&](const float& x) { v = x; }, 1, 0.5f);
     t->SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
     engine.Run(0.75);
     EXPECT_NEAR(v, 0.5f, 0.05f);  // on the way back
@@ -88,7 +93,8 @@ TEST_F(TweenTest, YoyoLoopsAndKillWithComplete) {
     EXPECT_FLOAT_EQ(v, 0);
     float w = 0;
     bool done = false;
-    auto endless = Tweens::Float(&go, [&] { return w; }, [&](const float& x) { w = x; }, 4, 1.0f);
+    auto endless = Tweens::Float(
+        &go, [&] { return w; }, [&](const float& x) { w = x; }, 4, 1.0f);
     endless->SetLoops(-1).OnComplete([&] { done = true; });
     engine.Run(0.3);
     endless->Kill(true);
@@ -99,8 +105,11 @@ TEST_F(TweenTest, YoyoLoopsAndKillWithComplete) {
 TEST_F(TweenTest, PausedGameHoldsScaledTweensButNotUnscaledOnes) {
     auto& go = Make("ui");
     float scaled = 0, unscaled = 0;
-    Tweens::Float(&go, [&] { return scaled; }, [&](const float& x) { scaled = x; }, 1, 0.5f);
-    Tweens::Float(&go, [&] { return unscaled; }, [&](const float& x) { unscaled = x; }, 1, 0.5f)->SetUpdate(true);
+    Tweens::Float(
+        &go, [&] { return scaled; }, [&](const float& x) { scaled = x; }, 1, 0.5f);
+    Tweens::Float(
+        &go, [&] { return unscaled; }, [&](const float& x) { unscaled = x; }, 1, 0.5f)
+        ->SetUpdate(true);
     Time::setTimeScale(0);
     engine.Run(1.0);
     EXPECT_EQ(scaled, 0);
@@ -111,8 +120,10 @@ TEST_F(TweenTest, PausedGameHoldsScaledTweensButNotUnscaledOnes) {
 TEST_F(TweenTest, KillByTarget) {
     auto& go = Make("a");
     float v = 0;
-    Tweens::Float(&go, [&] { return v; }, [&](const float& x) { v = x; }, 1, 1);
-    Tweens::Float(&go, [&] { return v; }, [&](const float& x) { v = x; }, 1, 1);
+    Tweens::Float(
+        &go, [&] { return v; }, [&](const float& x) { v = x; }, 1, 1);
+    Tweens::Float(
+        &go, [&] { return v; }, [&](const float& x) { v = x; }, 1, 1);
     engine.Frame(0.1f);
     EXPECT_EQ(Tweens::Kill(&go), 2);
     engine.Frame(0.1f);

@@ -13,8 +13,13 @@ TEST(Base64, Rfc4648VectorsAndRejects) {
     struct Case {
         const char* plain;
         const char* encoded;
-    } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},          {"foo", "Zm9v"},
-                 {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    } cases[] = {{"", ""},
+                 {"f", "Zg=="},
+                 {"fo", "Zm8="},
+                 {"foo", "Zm9v"},
+                 {"foob", "Zm9vYg=="},
+                 {"fooba", "Zm9vYmE="},
+                 {"foobar", "Zm9vYmFy"}};
     for (const auto& k : cases) {
         EXPECT_EQ(Base64::Encode(k.plain), k.encoded);
         EXPECT_EQ(Base64::Decode(k.encoded).value_or("<bad>"), k.plain);
@@ -56,9 +61,9 @@ TEST(DateTime, GeneralPatternWritesAndReads) {
         EXPECT_EQ(*back, *t);
     }
     EXPECT_EQ(DateTime::MinValue().ToString(), "1/1/0001 12:00:00 AM");
-    for (const char* bad : {"", "2/30/2024 1:00:00 AM", "13/1/2024 1:00:00 AM", "1/1/2024 0:00:00 AM",
-                            "1/1/2024 13:00:00 PM", "1/1/2024 1:00:00", "1/1/2024 1:00 AM", "1/1/2024 1:00:00 XM",
-                            "2024-01-01 10:00:00"})
+    for (const char* bad :
+         {"", "2/30/2024 1:00:00 AM", "13/1/2024 1:00:00 AM", "1/1/2024 0:00:00 AM", "1/1/2024 13:00:00 PM",
+          "1/1/2024 1:00:00", "1/1/2024 1:00 AM", "1/1/2024 1:00:00 XM", "2024-01-01 10:00:00"})
         EXPECT_FALSE(DateTime::Parse(bad).has_value()) << bad;
 }
 

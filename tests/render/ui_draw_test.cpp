@@ -121,3 +121,30 @@ TEST_F(UiDraw, TextIsRasterisedOnlyWhenItChanges) {
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
 }
+
+// A scrolled grid holds hundreds of tiles, most of them out of sight: those are not drawn at all, and
+// the picture is the same.
+TEST_F(UiDraw, WidgetsOutOfSightAreNotDrawn) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    {
+        SceneRenderer scene(r);
+        eng::UiSystem& ui = *f.engine->scene().FindService<eng::UiSystem>();
+        auto drawn = [&] {
+            scene.ui().TakeDrawnCount();
+            scene.ui().DrawScreen(ui, 960);
+            return scene.ui().TakeDrawnCount();
+        };
+        const long long all = drawn();
+        ASSERT_GT(all, 0);
+        auto* next = f.Find("MenuCanvas/Panel/NextButton").GetComponent<eng::RectTransform>();
+        next->setAnchoredPosition(next->anchoredPosition() + eng::Vec2{5000, 0});
+        f.engine->Frame(1.0 / 60);
+        EXPECT_LT(drawn(), all);
+        next->setAnchoredPosition(next->anchoredPosition() - eng::Vec2{5000, 0});
+        f.engine->Frame(1.0 / 60);
+        EXPECT_EQ(drawn(), all);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}

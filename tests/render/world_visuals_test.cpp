@@ -6,6 +6,9 @@
 #include "UiFixture.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/visual/FigureView.h"
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/Visual.h"
 #include "engine/visual/WorldLabel.h"
@@ -123,6 +126,47 @@ TEST(LooksData, BasesFallbacksAndVariants) {
         Looks l;
         EXPECT_THROW(l.Parse(eng::Json::parse(bad)), std::runtime_error) << bad;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Blue pixels inside and outside a window rectangle (x, y from the top left).
+std::pair<int, int> BlueInAndOut(eng::Scene& scene, SDL_Rect r) {
+    SDL_Surface* s = RenderOffscreen(scene, kW, kH);
+    int in = 0, out = 0;
+    for (int y = 0; y < kH; y += 2)
+        for (int x = 0; x < kW; x += 2)
+            if (Blue(PixelAt(s, x, y))) (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h ? in : out)++;
+    SDL_FreeSurface(s);
+    return {in, out};
+}
+
+TEST_F(WorldVisuals, AFigureViewShowsItsFigureInItsWidgetAndUnderWhatCoversIt) {
+    camera->gameObject().SetActive(false);  // a menu: no world camera
+    auto& figure = engine.scene().CreateObject("Figure");
+    figure.AddComponent<eng::Visual>("hero").held = "shotgun";
+    auto& canvas = engine.scene().CreateObject("Canvas");
+    canvas.AddComponent<eng::Canvas>();
+    auto& view = engine.scene().CreateObject("View", &canvas.transform());
+    UiFixture::Place(view, {0.5f, 0.5f}, {0, 0}, {400, 600});
+    view.AddComponent<eng::FigureView>().figure = &figure;
+    // 400 x 600 canvas units in the middle of a 540 x 960 window: 200 x 300 pixels.
+    const SDL_Rect rect{170, 330, 200, 300};
+    auto [in, out] = BlueInAndOut(engine.scene(), rect);
+    EXPECT_GT(in, 300);
+    EXPECT_EQ(out, 0);
+    // A panel over the widget hides the figure, as a popup would.
+    auto& cover = engine.scene().CreateObject("Cover", &canvas.transform());
+    UiFixture::Place(cover, {0.5f, 0.5f}, {0, 0}, {500, 700});
+    cover.AddComponent<eng::Image>().color = eng::Color::FromHex("#303030");
+    EXPECT_EQ(BlueInAndOut(engine.scene(), rect).first, 0);
+    eng::Destroy(cover);
+    engine.Frame(1.0 / 60);
+    // A figure switched off shows nothing.
+    figure.SetActive(false);
+    EXPECT_EQ(BlueInAndOut(engine.scene(), rect).first, 0);
 }
 
 }  // namespace

@@ -222,8 +222,8 @@ TEST_F(RemoteApplyTest, KeysWithoutRemoteValuesKeepTheValueTheyHadAtRegistration
 TEST_F(RemoteApplyTest, AFetchLandingLateLeavesFieldsChangedSinceRegistrationAlone) {
     // A scenario or the game sets a field while the fetch is still on its way; the source has no value
     // for it, so the value stands however late the fetch lands.
-    RemoteConfig rc(std::make_unique<FileRemoteConfigSource>(Write("remote_config.json",
-                                                                   R"({"promo1CrystalsCost": "300"})")));
+    RemoteConfig rc(std::make_unique<FileRemoteConfigSource>(
+        Write("remote_config.json", R"({"promo1CrystalsCost": "300"})")));
     RemoteConfigKeys::RegisterDefaults(rc);
     Config::reviveForCrystals = 0;
     Config::configHpCoeff = 2;
@@ -291,8 +291,8 @@ TEST_F(FetchTest, ASuccessfulFetchFromTheDataDirectoryIsAppliedOnTheMainThread) 
 }
 
 TEST_F(FetchTest, WaitingForTheRemoteConfigurationAppliesItWithoutAFrame) {
-    Services::SetRemoteConfig(std::make_unique<RemoteConfig>(std::make_unique<FileRemoteConfigSource>(
-        Write("remote_config.json", R"({"config_dmg_coeff": 3})"))));
+    Services::SetRemoteConfig(std::make_unique<RemoteConfig>(
+        std::make_unique<FileRemoteConfigSource>(Write("remote_config.json", R"({"config_dmg_coeff": 3})"))));
     auto& a = Add<AnalyticsController>("analytics");
     Run(0.02);  // started: the dependency check is under way
     long long frames = eng::Time::frameCount();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalStateGuard.h"
 #include "UiProbe.h"
 #include "data/ItemDatabase.h"
 #include "engine/base/DateTime.h"
@@ -74,7 +75,6 @@ protected:
     void TearDown() override {
         AnalyticsController::Instance = nullptr;
         PlayerProgress::modelReady = false;
-        PlayerStats::ResetState();
         DailyRewards::ResetState();
         Services::Reset();
         eng::Storage::SetInstance(nullptr);
@@ -83,7 +83,7 @@ protected:
         spdlog::set_level(spdlog::level::info);
     }
 
-    /// A page (or popup) template built under the canvas, with the menu canvas handed over by `bind`.
+    /// A page (or popup) template built under the canvas; the test hands it the menu canvas.
     eng::GameObject& Mount(const eng::Template& t) { return eng::Instantiate(t, &canvas->transform()); }
     void Run(double seconds) { engine.Run(seconds); }
 
@@ -157,6 +157,8 @@ protected:
         return item;
     }
 
+    /// Before the engine: the player the test changes is put back after the engine has gone.
+    GlobalStateGuard globals;
     eng::Engine engine;
     eng::GameObject* canvas = nullptr;
     MainMenuCanvas* mmc = nullptr;

@@ -1,11 +1,15 @@
 // The heroes page (buying, the paid and premium heroes, choosing) and the skills page.
 #include "PagesFixture.h"
+#include "engine/visual/FigureView.h"
+#include "engine/visual/Visual.h"
 #include "ui/menu/ChangeHero.h"
 #include "ui/menu/CharacterItem.h"
 #include "ui/menu/FreeOfferConfirm.h"
 #include "ui/menu/GetPremPopup.h"
+#include "ui/menu/InventoryController.h"
 #include "ui/menu/SkillPanellSkillPlate.h"
 #include "ui/menu/SkillsPanel.h"
+#include "ui/menu/SwitchPlayerSkin.h"
 
 namespace {
 
@@ -219,6 +223,57 @@ TEST_F(Skills, TheMarkShowsWhileAnUnlockedSkillIsAffordable) {
     mmc->trainingMode = true;
     p.UpdateSkillsRedGold();
     EXPECT_FALSE(mark->activeSelf()) << "never during the tutorial";
+}
+
+}  // namespace
+
+namespace {
+
+class Figures : public Heroes {};
+
+eng::Visual* Shown(SwitchPlayerSkin& s) {
+    eng::GameObject* head = s.activeHead.Get();
+    return head && head->activeInHierarchy() ? head->GetComponent<eng::Visual>() : nullptr;
+}
+
+TEST_F(Figures, TheFiguresHoldTheEquippedWeaponAndFollowTheHeroes) {
+    PlayerStats::heroesList[1]->purchased = true;
+    auto& inv = *Mount(InventoryController::MakeTemplate()).GetComponent<InventoryController>();
+    inv.mmc = mmc;
+    auto& h = *Mount(ChangeHero::MakeTemplate()).GetComponent<ChangeHero>();
+    h.mmc = mmc;
+    Run(0.1);
+    SwitchPlayerSkin& main = *inv.heroFigure;
+    SwitchPlayerSkin& preview = *h.switchPlayerSkin;
+    EXPECT_EQ(h.playerMainSkin.Get(), &main);
+    ASSERT_NE(Shown(main), nullptr);
+    EXPECT_EQ(Shown(main)->look, "hero_0");
+    EXPECT_EQ(Shown(main)->held, "automat") << "an empty gun slot holds the automat";
+    EXPECT_EQ(main.ShownRig(), main.maleBp.Get());
+
+    ItemPtr shotgun = Give("shotgun");
+    inv.Equip(shotgun);
+    EXPECT_EQ(Shown(main)->held, "shotgun");
+    EXPECT_EQ(Shown(preview)->held, "shotgun");
+    EXPECT_TRUE(main.maleShotGun->activeSelf());
+    EXPECT_FALSE(main.maleAutomat->activeSelf());
+
+    // Inspecting Lena shows her on the preview only; choosing her changes the main figure too.
+    Tile(h, "Lena").Select();
+    EXPECT_EQ(Shown(preview)->look, "hero_1");
+    EXPECT_EQ(preview.ShownRig(), preview.femaleBp.Get());
+    EXPECT_EQ(Shown(preview)->held, "shotgun");
+    EXPECT_EQ(Shown(main)->look, "hero_0");
+    h.SelectChoosed();
+    EXPECT_EQ(Shown(main)->look, "hero_1");
+    EXPECT_TRUE(main.femaleShotGun->activeSelf());
+    // Each figure is drawn in its page's widget.
+    EXPECT_EQ(inv.transform()
+                  .Find("inventoryScroll/inventoryContent/equippedContainer/heroFigure")
+                  ->gameObject()
+                  .GetComponent<eng::FigureView>()
+                  ->figure.Get(),
+              &main.gameObject());
 }
 
 }  // namespace

@@ -40,13 +40,17 @@ constexpr Civil CivilFromDays(std::int64_t z) {
     return {static_cast<int>(y + (m <= 2)), m, d};
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysInMonth(int y, int m) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
-Civil CivilOf(std::int64_t s) { return CivilFromDays(s / kSecPerDay - kUnixEpochDays); }
+Civil CivilOf(std::int64_t s) {
+    return CivilFromDays(s / kSecPerDay - kUnixEpochDays);
+}
 
 struct ClockState {
     bool manual = false;
@@ -61,17 +65,30 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
         hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return std::nullopt;
-    std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kUnixEpochDays;
+    std::int64_t days =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kUnixEpochDays;
     return FromSeconds(days * kSecPerDay + hour * 3600 + minute * 60 + second);
 }
 
-DateTime DateTime::MaxValue() { return FromSeconds(kMaxSeconds); }
-DateTime DateTime::Clamped(std::int64_t s) { return FromSeconds(s < 0 ? 0 : (s > kMaxSeconds ? kMaxSeconds : s)); }
+DateTime DateTime::MaxValue() {
+    return FromSeconds(kMaxSeconds);
+}
+DateTime DateTime::Clamped(std::int64_t s) {
+    return FromSeconds(s < 0 ? 0 : (s > kMaxSeconds ? kMaxSeconds : s));
+}
 
-int DateTime::Year() const { return CivilOf(s_).y; }
-int DateTime::Month() const { return static_cast<int>(CivilOf(s_).m); }
-int DateTime::Day() const { return static_cast<int>(CivilOf(s_).d); }
-int DateTime::DayOfWeek() const { return static_cast<int>((s_ / kSecPerDay + 1) % 7); }  // 1/1/0001 was a Monday
+int DateTime::Year() const {
+    return CivilOf(s_).y;
+}
+int DateTime::Month() const {
+    return static_cast<int>(CivilOf(s_).m);
+}
+int DateTime::Day() const {
+    return static_cast<int>(CivilOf(s_).d);
+}
+int DateTime::DayOfWeek() const {
+    return static_cast<int>((s_ / kSecPerDay + 1) % 7);
+}  // 1/1/0001 was a Monday
 int DateTime::DayOfYear() const {
     Civil c = CivilOf(s_);
     return static_cast<int>(DaysFromCivil(c.y, c.m, c.d) - DaysFromCivil(c.y, 1, 1)) + 1;
@@ -99,14 +116,18 @@ std::optional<DateTime> DateTime::Parse(std::string_view t) {
     size_t pos = 0;
     auto num = [&](int minDigits, int maxDigits, int& out) {
         size_t start = pos;
-        while (pos < t.size() && pos - start < static_cast<size_t>(maxDigits) && t[pos] >= '0' && t[pos] <= '9')
+        while (pos < t.size() && pos - start < static_cast<size_t>(maxDigits) && t[pos] >= '0' &&
+               t[pos] <= '9')
             ++pos;
         if (pos - start < static_cast<size_t>(minDigits)) return false;
         std::from_chars(t.data() + start, t.data() + pos, out);
         return true;
     };
     auto lit = [&](char ch) {
-        if (pos < t.size() && t[pos] == ch) { ++pos; return true; }
+        if (pos < t.size() && t[pos] == ch) {
+            ++pos;
+            return true;
+        }
         return false;
     };
     int mo = 0, d = 0, y = 0, h = 0, mi = 0, s = 0;
@@ -115,9 +136,12 @@ std::optional<DateTime> DateTime::Parse(std::string_view t) {
         return std::nullopt;
     std::string_view ampm = t.substr(pos);
     if (h < 1 || h > 12) return std::nullopt;
-    if (ampm == "AM") h = h == 12 ? 0 : h;
-    else if (ampm == "PM") h = h == 12 ? 12 : h + 12;
-    else return std::nullopt;
+    if (ampm == "AM")
+        h = h == 12 ? 0 : h;
+    else if (ampm == "PM")
+        h = h == 12 ? 12 : h + 12;
+    else
+        return std::nullopt;
     return FromParts(y, mo, d, h, mi, s);
 }
 
@@ -141,14 +165,19 @@ void Clock::Advance(double seconds) {
     g_clock.fraction += seconds;
     double whole = std::floor(g_clock.fraction);
     g_clock.fraction -= whole;
-    g_clock.manualSeconds = DateTime::FromSeconds(g_clock.manualSeconds).AddSeconds(whole).SecondsSinceEpoch();
+    g_clock.manualSeconds =
+        DateTime::FromSeconds(g_clock.manualSeconds).AddSeconds(whole).SecondsSinceEpoch();
 }
 
 void Clock::Tick(double seconds) {
     if (g_clock.manual) Advance(seconds);
 }
 
-void Clock::UseSystem() { g_clock = {}; }
-bool Clock::IsManual() { return g_clock.manual; }
+void Clock::UseSystem() {
+    g_clock = {};
+}
+bool Clock::IsManual() {
+    return g_clock.manual;
+}
 
 }  // namespace eng

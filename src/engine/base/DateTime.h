@@ -34,7 +34,11 @@ struct TimeSpan {
 class DateTime {
 public:
     constexpr DateTime() = default;
-    static constexpr DateTime FromSeconds(std::int64_t s) { DateTime d; d.s_ = s; return d; }
+    static constexpr DateTime FromSeconds(std::int64_t s) {
+        DateTime d;
+        d.s_ = s;
+        return d;
+    }
     /// Month 1..12, day 1..31; invalid parts give nullopt.
     static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,
                                              int second = 0);

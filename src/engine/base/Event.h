@@ -43,7 +43,10 @@ public:
         if (depth_ == 0) Compact();
     }
     void Clear() {
-        for (auto& s : slots_) { s.id = 0; s.fn = nullptr; }
+        for (auto& s : slots_) {
+            s.id = 0;
+            s.fn = nullptr;
+        }
         dirty_ = true;
         if (depth_ == 0) Compact();
     }

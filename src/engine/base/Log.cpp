@@ -41,7 +41,9 @@ void Log::Init(const std::string& dir, bool toStderr) {
     spdlog::info("Drovask {} ({})", build::kVersion, build::kCommit);
 }
 
-const std::string& Log::FilePath() { return g_path; }
+const std::string& Log::FilePath() {
+    return g_path;
+}
 
 void Log::SetStderrLevel(const std::string& level) {
     if (g_stderr) g_stderr->set_level(spdlog::level::from_str(level));

@@ -55,7 +55,10 @@ Vec3 Quat::EulerAngles() const {
 
 Quat Quat::Slerp(Quat a, Quat b, float t) {
     float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
     if (d > 0.9995f) {
         Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
         float l = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
@@ -72,7 +75,8 @@ Color Color::FromHex(const char* hex) {
     size_t n = hex ? std::strlen(hex) : 0;
     unsigned long v = std::strtoul(hex ? hex : "0", nullptr, 16);
     if (n == 6) v = (v << 8) | 0xff;
-    return {((v >> 24) & 0xff) / 255.f, ((v >> 16) & 0xff) / 255.f, ((v >> 8) & 0xff) / 255.f, (v & 0xff) / 255.f};
+    return {((v >> 24) & 0xff) / 255.f, ((v >> 16) & 0xff) / 255.f, ((v >> 8) & 0xff) / 255.f,
+            (v & 0xff) / 255.f};
 }
 
 }  // namespace eng

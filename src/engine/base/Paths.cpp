@@ -34,22 +34,33 @@ std::string Paths::ContentDir() {
         for (const char* rel : {"../share/drovask/content", "../content", "../../content", "content"}) {
             fs::path c = fs::path(exe) / rel;
             std::error_code ec;
-            if (fs::exists(c / "README.md", ec) || fs::is_directory(c / "levels", ec)) return fs::weakly_canonical(c).string();
+            if (fs::exists(c / "README.md", ec) || fs::is_directory(c / "levels", ec))
+                return fs::weakly_canonical(c).string();
         }
     }
     return (fs::path(build::kSourceDir) / "content").string();
 }
 
-std::string Paths::Content(const std::string& relative) { return (fs::path(ContentDir()) / relative).string(); }
+std::string Paths::Content(const std::string& relative) {
+    return (fs::path(ContentDir()) / relative).string();
+}
 
-std::string Paths::DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+std::string Paths::DefaultDataDir() {
+    return XdgDir("XDG_DATA_HOME", ".local/share");
+}
 
 const std::string& Paths::DataDir() {
     if (g_dataDir.empty()) g_dataDir = DefaultDataDir();
     return g_dataDir;
 }
-void Paths::SetDataDir(const std::string& dir) { g_dataDir = dir; }
-std::string Paths::ConfigDir() { return XdgDir("XDG_CONFIG_HOME", ".config"); }
-std::string Paths::StateDir() { return XdgDir("XDG_STATE_HOME", ".local/state"); }
+void Paths::SetDataDir(const std::string& dir) {
+    g_dataDir = dir;
+}
+std::string Paths::ConfigDir() {
+    return XdgDir("XDG_CONFIG_HOME", ".config");
+}
+std::string Paths::StateDir() {
+    return XdgDir("XDG_STATE_HOME", ".local/state");
+}
 
 }  // namespace eng

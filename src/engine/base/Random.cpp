@@ -10,8 +10,12 @@ void Random::Seed(std::uint64_t seed) {
     g_seed = seed;
     g_gen.seed(seed);
 }
-std::uint64_t Random::CurrentSeed() { return g_seed; }
-std::mt19937_64& Random::Generator() { return g_gen; }
+std::uint64_t Random::CurrentSeed() {
+    return g_seed;
+}
+std::mt19937_64& Random::Generator() {
+    return g_gen;
+}
 
 float Random::Value() {
     // 24 bits over [0, 2^24] inclusive so both ends can come up, as a float can hold them exactly.

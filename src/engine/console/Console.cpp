@@ -68,7 +68,9 @@ std::map<std::string, std::vector<ParamKind>> Console::Operations() const {
     return out;
 }
 
-void Console::AddCommand(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
+void Console::AddCommand(const std::string& name, Command fn) {
+    commands_[name] = std::move(fn);
+}
 
 std::vector<std::string> Console::Tokenize(const std::string& text) {
     std::vector<std::string> out;
@@ -83,17 +85,24 @@ std::vector<std::string> Console::Tokenize(const std::string& text) {
             for (; i < n; ++i) {
                 char ch = text[i];
                 if (inStr) {
-                    if (ch == '\\') ++i;
+                    if (ch == '\\')
+                        ++i;
                     else if (ch == '"') {
                         inStr = false;
-                        if (depth == 0) { ++i; break; }
+                        if (depth == 0) {
+                            ++i;
+                            break;
+                        }
                     }
                 } else if (ch == '"') {
                     inStr = true;
                 } else if (ch == '[' || ch == '{') {
                     ++depth;
                 } else if (ch == ']' || ch == '}') {
-                    if (--depth == 0) { ++i; break; }
+                    if (--depth == 0) {
+                        ++i;
+                        break;
+                    }
                 }
             }
             if (inStr || depth > 0) throw ConsoleError("unterminated argument: " + text.substr(start));

@@ -124,6 +124,11 @@ public:
     void ReferenceRaw(const std::string& kind, std::function<T*(int index)> fn) {
         Reference<T>(kind, [fn](int i) { return std::shared_ptr<T>(std::shared_ptr<T>{}, fn(i)); });
     }
+    /// Lets "@kind/N" of a Stored reference also serve parameters of another class of its hierarchy, when
+    /// the object is one: a derived class's members are reached through its base's references, and a
+    /// shared base's through each derived kind's.
+    template <class Stored, class As>
+    void CastReference(const std::string& kind);
 
     /// Every operation of every class ("Class.Operation") with the kinds of the arguments it takes (the
     /// instance first where one is passed), for tests that pass each of them the extremes of its types.
@@ -155,6 +160,10 @@ private:
     struct Resolver {
         std::type_index type{typeid(void)};
         std::function<std::any(int)> fn;
+        /// Whether the reference names an object at all (of the stored class).
+        std::function<bool(int)> exists;
+        /// Resolvers of the same references as other classes of the hierarchy.
+        std::map<std::type_index, std::function<std::any(int)>> derived;
     };
     std::map<std::string, std::unique_ptr<Class>> classes_;
     std::map<std::string, Command> commands_;
@@ -173,24 +182,26 @@ public:
     /// A static field.
     template <class T>
     Class& Field(const std::string& name, T* ptr) {
-        fields_[name] = {[ptr](const std::vector<Json>&) { return console_detail::ToJson(*ptr); },
-                         [this, ptr](const std::vector<Json>&, const Json& v) { *ptr = Arg<T>::Convert(v, console_); }};
+        fields_[name] = {
+            [ptr](const std::vector<Json>&) { return console_detail::ToJson(*ptr); },
+            [this, ptr](const std::vector<Json>&, const Json& v) { *ptr = Arg<T>::Convert(v, console_); }};
         return *this;
     }
     /// A member field: of the singleton's instance, or of the instance given as the first argument.
     template <class C, class T>
-        requires std::is_member_object_pointer_v<T C::*>
-    Class& Field(const std::string& name, T C::*member) {
-        fields_[name] = {[this, member](const std::vector<Json>& a) { return console_detail::ToJson(Self<C>(a).*member); },
-                         [this, member](const std::vector<Json>& a, const Json& v) {
-                             Self<C>(a).*member = Arg<T>::Convert(v, console_);
-                         }};
+    requires std::is_member_object_pointer_v<T C::*> Class& Field(const std::string& name, T C::*member) {
+        fields_[name] = {
+            [this, member](const std::vector<Json>& a) { return console_detail::ToJson(Self<C>(a).*member); },
+            [this, member](const std::vector<Json>& a, const Json& v) {
+                Self<C>(a).*member = Arg<T>::Convert(v, console_);
+            }};
         return *this;
     }
     /// A value read through a getter (no write).
     template <class G>
     Class& ReadOnly(const std::string& name, G getter) {
-        fields_[name] = {[getter](const std::vector<Json>&) { return console_detail::ToJson(getter()); }, nullptr};
+        fields_[name] = {[getter](const std::vector<Json>&) { return console_detail::ToJson(getter()); },
+                         nullptr};
         return *this;
     }
     /// A value read and written through functions (for concealed or derived state).
@@ -198,7 +209,9 @@ public:
     Class& Property(const std::string& name, G getter, S setter) {
         using T = std::remove_cvref_t<decltype(getter())>;
         fields_[name] = {[getter](const std::vector<Json>&) { return console_detail::ToJson(getter()); },
-                         [this, setter](const std::vector<Json>&, const Json& v) { setter(Arg<T>::Convert(v, console_)); }};
+                         [this, setter](const std::vector<Json>&, const Json& v) {
+                             setter(Arg<T>::Convert(v, console_));
+                         }};
         return *this;
     }
     /// An operation: a function pointer, a lambda, or a member function of the instance.
@@ -324,8 +337,8 @@ struct Holder {
     std::optional<D> value;
     void Load(const Json& j, Console& c) {
         // A reference parameter binds to the resolved object itself; a shared_ptr parameter is converted.
-        if constexpr (std::is_lvalue_reference_v<P> && std::is_class_v<D> && !std::is_same_v<D, std::string> &&
-                      !IsSharedPtr<D>::value) {
+        if constexpr (std::is_lvalue_reference_v<P> && std::is_class_v<D> &&
+                      !std::is_same_v<D, std::string> && !IsSharedPtr<D>::value) {
             if (auto r = c.TryResolve<D>(j)) {
                 if (!*r) throw ConsoleError("no object at " + j.get<std::string>());
                 ref = *r;
@@ -377,7 +390,21 @@ Console::Class& Console::Singleton(const std::string& name, std::function<C*()> 
 
 template <class T>
 void Console::Reference(const std::string& kind, std::function<std::shared_ptr<T>(int)> fn) {
-    resolvers_[kind] = {typeid(T), [fn](int i) { return std::any(fn(i)); }};
+    Resolver& r = resolvers_[kind];
+    r.type = typeid(T);
+    r.fn = [fn](int i) { return std::any(fn(i)); };
+    r.exists = [fn](int i) { return fn(i) != nullptr; };
+}
+
+template <class Stored, class As>
+void Console::CastReference(const std::string& kind) {
+    static_assert(std::is_base_of_v<Stored, As> || std::is_base_of_v<As, Stored>);
+    auto it = resolvers_.find(kind);
+    if (it == resolvers_.end() || it->second.type != typeid(Stored))
+        throw std::logic_error("CastReference: @" + kind + " is not a reference of the stored class");
+    it->second.derived[typeid(As)] = [stored = it->second.fn](int i) {
+        return std::any(std::dynamic_pointer_cast<As>(std::any_cast<std::shared_ptr<Stored>>(stored(i))));
+    };
 }
 
 template <class T>
@@ -390,7 +417,13 @@ std::optional<std::shared_ptr<T>> Console::TryResolve(const Json& j) {
     std::string kind = s.substr(1, slash - 1);
     auto it = resolvers_.find(kind);
     if (it == resolvers_.end()) throw ConsoleError("unknown reference kind @" + kind);
-    if (it->second.type != typeid(T)) throw ConsoleError("@" + kind + " does not name the expected kind of object");
+    const std::function<std::any(int)>* fn = &it->second.fn;
+    if (it->second.type != typeid(T)) {
+        auto d = it->second.derived.find(typeid(T));
+        if (d == it->second.derived.end())
+            throw ConsoleError("@" + kind + " does not name the expected kind of object");
+        fn = &d->second;
+    }
     int index = 0;
     try {
         size_t used = 0;
@@ -399,7 +432,9 @@ std::optional<std::shared_ptr<T>> Console::TryResolve(const Json& j) {
     } catch (const std::exception&) {
         throw ConsoleError("bad index in " + s);
     }
-    auto p = std::any_cast<std::shared_ptr<T>>(it->second.fn(index));
+    auto p = std::any_cast<std::shared_ptr<T>>((*fn)(index));
+    if (!p && fn != &it->second.fn && it->second.exists(index))
+        throw ConsoleError("the object at " + s + " is of another class");
     if (!p) throw ConsoleError("no object at " + s);
     return p;
 }
@@ -448,11 +483,14 @@ Console::Class& Console::Class::Op(const std::string& name, F fn) {
     using Owner = typename S::Owner;
     auto bind = [&]<class... P>(std::tuple<P...>*) {
         if constexpr (std::is_void_v<Owner>) {
-            ops_[name] = MakeInvoker<R, P...>([fn](const std::vector<Json>&, P... p) -> R { return fn(std::forward<P>(p)...); }, 0);
+            ops_[name] = MakeInvoker<R, P...>(
+                [fn](const std::vector<Json>&, P... p) -> R { return fn(std::forward<P>(p)...); }, 0);
         } else {
             size_t skip = instance_ ? 0 : 1;
             ops_[name] = MakeInvoker<R, P...>(
-                [this, fn](const std::vector<Json>& a, P... p) -> R { return (Self<Owner>(a).*fn)(std::forward<P>(p)...); },
+                [this, fn](const std::vector<Json>& a, P... p) -> R {
+                    return (Self<Owner>(a).*fn)(std::forward<P>(p)...);
+                },
                 skip);
         }
     };

@@ -20,7 +20,9 @@ public:
 };
 }  // namespace
 
-TweenManager& ActiveTweens() { return g_engine ? g_engine->tweens() : g_fallbackTweens; }
+TweenManager& ActiveTweens() {
+    return g_engine ? g_engine->tweens() : g_fallbackTweens;
+}
 
 Engine::Engine() : scene_(std::make_unique<Scene>("")), previous_(g_engine) {
     Time::Reset();
@@ -42,9 +44,13 @@ Engine& Engine::Get() {
     if (!g_engine) throw std::logic_error("no engine is running");
     return *g_engine;
 }
-Engine* Engine::TryGet() { return g_engine; }
+Engine* Engine::TryGet() {
+    return g_engine;
+}
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder b) { builders_[name] = std::move(b); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder b) {
+    builders_[name] = std::move(b);
+}
 
 std::vector<std::string> Engine::SceneNames() const {
     std::vector<std::string> out;
@@ -137,7 +143,9 @@ bool Engine::RunUntil(const std::function<bool()>& pred, double maxSeconds, doub
     return true;
 }
 
-void Engine::ApplicationPause(bool paused) { scene_->BroadcastApplicationPause(paused); }
+void Engine::ApplicationPause(bool paused) {
+    scene_->BroadcastApplicationPause(paused);
+}
 
 void Engine::Quit() {
     if (quit_) return;
@@ -151,8 +159,12 @@ GameObject& CreateObject(const std::string& name, Transform* parent) {
 GameObject& Instantiate(const Template& t, Transform* parent, Vec3 position, Quat rotation) {
     return Engine::Get().scene().Instantiate(t, parent, position, rotation);
 }
-void Destroy(GameObject& go) { go.scene().Destroy(go); }
-void Destroy(Component& c) { c.gameObject().scene().Destroy(c); }
+void Destroy(GameObject& go) {
+    go.scene().Destroy(go);
+}
+void Destroy(Component& c) {
+    c.gameObject().scene().Destroy(c);
+}
 void Destroy(GameObject& go, float seconds) {
     if (seconds <= 0) return Destroy(go);
     auto* d = go.GetComponent<DelayedDestroy>();

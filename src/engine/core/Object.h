@@ -38,8 +38,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}
 
     T* Get() const { return anchor_ && anchor_->target ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
@@ -47,7 +46,10 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
-    void Reset() { anchor_.reset(); ptr_ = nullptr; }
+    void Reset() {
+        anchor_.reset();
+        ptr_ = nullptr;
+    }
     /// True when the handle once pointed at something that has since died.
     bool Expired() const { return anchor_ && !anchor_->target; }
 

@@ -9,7 +9,9 @@
 namespace eng {
 
 Scheduler::Scheduler() = default;
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 namespace {
 // Min-heap on (due, seq): the earliest call, and among equals the first made, is at the front.
@@ -22,7 +24,8 @@ struct Later {
 }  // namespace
 
 void Scheduler::Invoke(Component& owner, const std::string& op, float delay, float repeatRate) {
-    calls_.push_back(Call{Time::time() + std::max(0.f, delay), ++nextSeq_, Ref<Component>(&owner), &owner, op, repeatRate});
+    calls_.push_back(Call{Time::time() + std::max(0.f, delay), ++nextSeq_, Ref<Component>(&owner), &owner, op,
+                          repeatRate});
     std::push_heap(calls_.begin(), calls_.end(), Later{});
 }
 
@@ -45,7 +48,8 @@ bool Scheduler::IsInvoking(const Component& owner, const std::string& op) const 
 }
 
 size_t Scheduler::pendingCalls() const {
-    return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
+    return static_cast<size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
 }
 
 RoutineHandle Scheduler::Start(Component& owner, Routine r) {
@@ -81,11 +85,16 @@ bool Scheduler::Ready(const RoutineEntry& e) const {
     using K = Routine::promise_type::Kind;
     auto& p = e.h.promise();
     switch (p.kind) {
-        case K::Scaled: return Time::timeScale() > 0 && Time::time() >= p.wakeAt;
-        case K::Unscaled: return Time::unscaledTime() >= p.wakeAt;
-        case K::Frame: return Time::frameCount() > p.frame;
-        case K::Until: return p.until && p.until();
-        case K::None: return true;
+        case K::Scaled:
+            return Time::timeScale() > 0 && Time::time() >= p.wakeAt;
+        case K::Unscaled:
+            return Time::unscaledTime() >= p.wakeAt;
+        case K::Frame:
+            return Time::frameCount() > p.frame;
+        case K::Until:
+            return p.until && p.until();
+        case K::None:
+            return true;
     }
     return true;
 }

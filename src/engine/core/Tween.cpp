@@ -12,26 +12,44 @@ namespace eng {
 float Evaluate(Ease e, float t) {
     constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBack:
+            return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
         case Ease::InOutBack:
             return t < 0.5f ? (std::pow(2 * t, 2.f) * ((c2 + 1) * 2 * t - c2)) / 2
                             : (std::pow(2 * t - 2, 2.f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
         case Ease::OutBounce: {
             constexpr float n1 = 7.5625f, d1 = 2.75f;
             if (t < 1 / d1) return n1 * t * t;
-            if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
-            if (t < 2.5f / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
+            if (t < 2 / d1) {
+                t -= 1.5f / d1;
+                return n1 * t * t + 0.75f;
+            }
+            if (t < 2.5f / d1) {
+                t -= 2.25f / d1;
+                return n1 * t * t + 0.9375f;
+            }
             t -= 2.625f / d1;
             return n1 * t * t + 0.984375f;
         }
@@ -118,8 +136,10 @@ void Tween::Kill(bool complete) {
             begun_ = true;
             Begin();
         }
-        if (loops_ < 0) Apply(Evaluate(ease_, 1));  // the end of a loop
-        else Goto(FullDuration(), false);
+        if (loops_ < 0)
+            Apply(Evaluate(ease_, 1));  // the end of a loop
+        else
+            Goto(FullDuration(), false);
     }
     Finish(complete);
 }
@@ -151,7 +171,9 @@ Sequence& Sequence::AppendInterval(float s) {
     duration_ += std::max(0.f, s);
     return *this;
 }
-Sequence& Sequence::AppendCallback(std::function<void()> f) { return InsertCallback(duration_, std::move(f)); }
+Sequence& Sequence::AppendCallback(std::function<void()> f) {
+    return InsertCallback(duration_, std::move(f));
+}
 Sequence& Sequence::InsertCallback(float at, std::function<void()> f) {
     entries_.push_back({at, nullptr, std::move(f)});
     duration_ = std::max(duration_, at);
@@ -242,8 +264,8 @@ void TweenManager::Clear() {
 
 namespace Tweens {
 
-TweenPtr Float(const Object* target, std::function<float()> get, std::function<void(const float&)> set, float end,
-               float duration) {
+TweenPtr Float(const Object* target, std::function<float()> get, std::function<void(const float&)> set,
+               float end, float duration) {
     return To<float>(target, std::move(get), std::move(set), end, duration);
 }
 
@@ -255,38 +277,48 @@ std::shared_ptr<Sequence> NewSequence(const Object* target) {
 }
 
 TweenPtr Delay(const Object* target, float s, std::function<void()> done) {
-    auto t = To<float>(target, [] { return 0.f; }, [](const float&) {}, 1.f, s);
+    auto t = To<float>(
+        target, [] { return 0.f; }, [](const float&) {}, 1.f, s);
     t->OnComplete(std::move(done));
     return t;
 }
 
 TweenPtr Scale(Transform& t, Vec3 end, float duration) {
     Transform* p = &t;
-    return To<Vec3>(&t.gameObject(), [p] { return p->localScale; }, [p](const Vec3& v) { p->localScale = v; }, end,
-                    duration);
+    return To<Vec3>(
+        &t.gameObject(), [p] { return p->localScale; }, [p](const Vec3& v) { p->localScale = v; }, end,
+        duration);
 }
-TweenPtr Scale(Transform& t, float end, float duration) { return Scale(t, Vec3{end, end, end}, duration); }
+TweenPtr Scale(Transform& t, float end, float duration) {
+    return Scale(t, Vec3{end, end, end}, duration);
+}
 TweenPtr Move(Transform& t, Vec3 end, float duration) {
     Transform* p = &t;
-    return To<Vec3>(&t.gameObject(), [p] { return p->position(); }, [p](const Vec3& v) { p->setPosition(v); }, end,
-                    duration);
+    return To<Vec3>(
+        &t.gameObject(), [p] { return p->position(); }, [p](const Vec3& v) { p->setPosition(v); }, end,
+        duration);
 }
 TweenPtr LocalMove(Transform& t, Vec3 end, float duration) {
     Transform* p = &t;
-    return To<Vec3>(&t.gameObject(), [p] { return p->localPosition; }, [p](const Vec3& v) { p->localPosition = v; },
-                    end, duration);
+    return To<Vec3>(
+        &t.gameObject(), [p] { return p->localPosition; }, [p](const Vec3& v) { p->localPosition = v; }, end,
+        duration);
 }
 TweenPtr Rotate(Transform& t, Vec3 eulerEnd, float duration) {
     Transform* p = &t;
-    return To<Quat>(&t.gameObject(), [p] { return p->rotation(); }, [p](const Quat& q) { p->setRotation(q); },
-                    Quat::Euler(eulerEnd), duration);
+    return To<Quat>(
+        &t.gameObject(), [p] { return p->rotation(); }, [p](const Quat& q) { p->setRotation(q); },
+        Quat::Euler(eulerEnd), duration);
 }
 TweenPtr LocalRotate(Transform& t, Vec3 eulerEnd, float duration) {
     Transform* p = &t;
-    return To<Quat>(&t.gameObject(), [p] { return p->localRotation; }, [p](const Quat& q) { p->localRotation = q; },
-                    Quat::Euler(eulerEnd), duration);
+    return To<Quat>(
+        &t.gameObject(), [p] { return p->localRotation; }, [p](const Quat& q) { p->localRotation = q; },
+        Quat::Euler(eulerEnd), duration);
 }
-int Kill(const Object* target, bool complete) { return ActiveTweens().Kill(target, complete); }
+int Kill(const Object* target, bool complete) {
+    return ActiveTweens().Kill(target, complete);
+}
 
 }  // namespace Tweens
 }  // namespace eng

@@ -13,8 +13,23 @@ namespace eng {
 
 class Transform;
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine,
-                  InBack, OutBack, InOutBack, OutBounce, OutElastic };
+enum class Ease {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InBack,
+    OutBack,
+    InOutBack,
+    OutBounce,
+    OutElastic
+};
 enum class LoopType { Restart, Yoyo };
 
 /// Eased progress for t in [0, 1].
@@ -24,17 +39,42 @@ class Tween : public std::enable_shared_from_this<Tween> {
 public:
     virtual ~Tween() = default;
 
-    Tween& SetEase(Ease e) { ease_ = e; return *this; }
+    Tween& SetEase(Ease e) {
+        ease_ = e;
+        return *this;
+    }
     /// loops = -1 repeats for ever.
-    Tween& SetLoops(int loops, LoopType t = LoopType::Restart) { loops_ = loops == 0 ? 1 : loops; loopType_ = t; return *this; }
-    Tween& SetDelay(float s) { delay_ = s; return *this; }
+    Tween& SetLoops(int loops, LoopType t = LoopType::Restart) {
+        loops_ = loops == 0 ? 1 : loops;
+        loopType_ = t;
+        return *this;
+    }
+    Tween& SetDelay(float s) {
+        delay_ = s;
+        return *this;
+    }
     /// Unscaled time: runs while the game is paused (popups of the pause screen).
-    Tween& SetUpdate(bool unscaled) { unscaled_ = unscaled; return *this; }
+    Tween& SetUpdate(bool unscaled) {
+        unscaled_ = unscaled;
+        return *this;
+    }
     Tween& SetTarget(const Object* o);
-    Tween& OnStart(std::function<void()> f) { onStart_ = std::move(f); return *this; }
-    Tween& OnUpdate(std::function<void()> f) { onUpdate_ = std::move(f); return *this; }
-    Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
-    Tween& OnKill(std::function<void()> f) { onKill_ = std::move(f); return *this; }
+    Tween& OnStart(std::function<void()> f) {
+        onStart_ = std::move(f);
+        return *this;
+    }
+    Tween& OnUpdate(std::function<void()> f) {
+        onUpdate_ = std::move(f);
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> f) {
+        onComplete_ = std::move(f);
+        return *this;
+    }
+    Tween& OnKill(std::function<void()> f) {
+        onKill_ = std::move(f);
+        return *this;
+    }
 
     /// Stops it; with complete the end state is applied and OnComplete runs first.
     void Kill(bool complete = false);
@@ -93,7 +133,11 @@ public:
         duration_ = duration;
     }
     /// Start from this value instead of the current one.
-    ValueTween& From(T start) { start_ = start; fixedStart_ = true; return *this; }
+    ValueTween& From(T start) {
+        start_ = start;
+        fixedStart_ = true;
+        return *this;
+    }
 
 protected:
     void Begin() override {
@@ -103,9 +147,12 @@ protected:
 
 private:
     static T Mix(const T& a, const T& b, float t) {
-        if constexpr (std::is_same_v<T, Color>) return Color::Lerp(a, b, t);
-        else if constexpr (std::is_same_v<T, Quat>) return Quat::Slerp(a, b, t);
-        else return a + (b - a) * t;
+        if constexpr (std::is_same_v<T, Color>)
+            return Color::Lerp(a, b, t);
+        else if constexpr (std::is_same_v<T, Quat>)
+            return Quat::Slerp(a, b, t);
+        else
+            return a + (b - a) * t;
     }
     std::function<T()> get_;
     std::function<void(const T&)> set_;
@@ -165,15 +212,15 @@ TweenManager& ActiveTweens();
 /// Builders that register with the running engine's tween manager.
 namespace Tweens {
 template <class T>
-std::shared_ptr<ValueTween<T>> To(const Object* target, std::function<T()> get, std::function<void(const T&)> set,
-                                  T end, float duration) {
+std::shared_ptr<ValueTween<T>> To(const Object* target, std::function<T()> get,
+                                  std::function<void(const T&)> set, T end, float duration) {
     auto t = std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end, duration);
     t->SetTarget(target);
     ActiveTweens().Add(t);
     return t;
 }
-TweenPtr Float(const Object* target, std::function<float()> get, std::function<void(const float&)> set, float end,
-               float duration);
+TweenPtr Float(const Object* target, std::function<float()> get, std::function<void(const float&)> set,
+               float end, float duration);
 std::shared_ptr<Sequence> NewSequence(const Object* target = nullptr);
 /// A tween that does nothing for s seconds, then completes (timers driven by tweens).
 TweenPtr Delay(const Object* target, float s, std::function<void()> done);

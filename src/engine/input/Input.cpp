@@ -151,6 +151,9 @@ void Input::Process(const InputEvent& e) {
             break;
         case T::FocusGained:
             break;
+        case T::Wheel:
+            if (UiSystem* ui = UiSystem::Current()) ui->Wheel(WindowToScreen(e.x, e.y), e.value);
+            break;
         case T::PointerDown: {
             Vec2 p = WindowToScreen(e.x, e.y);
             if (e.pointerId == 0 || s.pointerHeld == 0) s.pointer = p;

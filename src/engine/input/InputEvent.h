@@ -103,6 +103,8 @@ struct InputEvent {
         WindowResized,
         FocusLost,
         FocusGained,
+        /// Mouse-wheel notches in `value` (positive: away from the player), at x, y.
+        Wheel,
     };
     Type type = Type::PointerMove;
     /// Mouse: 0; touches: their finger id + 1.

@@ -80,7 +80,9 @@ Storage::Storage(const std::string& path, Mode mode) : path_(path), mode_(mode) 
         }
         if (path_ != ":memory:") Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");
-        Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT)");
+        Exec(
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, ival INTEGER, "
+            "fval REAL, sval TEXT)");
         Exec("CREATE TABLE IF NOT EXISTS cloud(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
     } catch (...) {
         sqlite3_close(db_);
@@ -135,6 +137,30 @@ std::unique_ptr<Storage> Storage::OpenRecovering(const std::string& path, std::s
     }
     setAside = path + " is damaged (" + why + "); it is kept as " + aside;
     return std::make_unique<Storage>(path);
+}
+
+void Storage::Snapshot(const std::string& from, const std::string& to) {
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    auto close = [&] {
+        sqlite3_close(src);
+        sqlite3_close(dst);
+    };
+    auto fail = [&](const std::string& what, sqlite3* db) {
+        std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+        close();
+        throw StorageError("cannot copy the store " + from + " to " + to + ": " + what + ": " + why);
+    };
+    if (sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) fail("open", src);
+    sqlite3_busy_timeout(src, 2000);
+    if (sqlite3_open_v2(to.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        fail("create", dst);
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) fail("backup", dst);
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) fail("copy", dst);
+    close();
 }
 
 Storage::~Storage() {
@@ -224,7 +250,8 @@ void Storage::PutPref(const std::string& key, Type t, long long i, double f, con
     if (rc != SQLITE_DONE) Fail("write of " + key, rc);
 }
 
-std::optional<Storage::Type> Storage::ReadPref(const std::string& key, long long& i, double& f, std::string& s) {
+std::optional<Storage::Type> Storage::ReadPref(const std::string& key, long long& i, double& f,
+                                               std::string& s) {
     Lock lock(mu_);
     BeforeRead();
     StmtPtr st = Prepare(db_, "SELECT type,ival,fval,sval FROM prefs WHERE key=?");
@@ -237,37 +264,54 @@ std::optional<Storage::Type> Storage::ReadPref(const std::string& key, long long
     i = sqlite3_column_int64(st.get(), 1);
     f = sqlite3_column_double(st.get(), 2);
     const unsigned char* txt = sqlite3_column_text(st.get(), 3);
-    s = txt ? std::string(reinterpret_cast<const char*>(txt), sqlite3_column_bytes(st.get(), 3)) : std::string();
+    s = txt ? std::string(reinterpret_cast<const char*>(txt), sqlite3_column_bytes(st.get(), 3))
+            : std::string();
     return t;
 }
 
-void Storage::SetInt(const std::string& k, int v) { PutPref(k, Type::Int, v, 0, nullptr); }
-void Storage::SetFloat(const std::string& k, float v) { PutPref(k, Type::Float, 0, v, nullptr); }
-void Storage::SetString(const std::string& k, const std::string& v) { PutPref(k, Type::Text, 0, 0, &v); }
+void Storage::SetInt(const std::string& k, int v) {
+    PutPref(k, Type::Int, v, 0, nullptr);
+}
+void Storage::SetFloat(const std::string& k, float v) {
+    PutPref(k, Type::Float, 0, v, nullptr);
+}
+void Storage::SetString(const std::string& k, const std::string& v) {
+    PutPref(k, Type::Text, 0, 0, &v);
+}
 
 int Storage::GetInt(const std::string& k, int def) {
-    long long i; double f; std::string s;
+    long long i;
+    double f;
+    std::string s;
     auto t = ReadPref(k, i, f, s);
     return t == Type::Int ? static_cast<int>(i) : def;
 }
 float Storage::GetFloat(const std::string& k, float def) {
-    long long i; double f; std::string s;
+    long long i;
+    double f;
+    std::string s;
     auto t = ReadPref(k, i, f, s);
     return t == Type::Float ? static_cast<float>(f) : def;
 }
 std::string Storage::GetString(const std::string& k, const std::string& def) {
-    long long i; double f; std::string s;
+    long long i;
+    double f;
+    std::string s;
     auto t = ReadPref(k, i, f, s);
     return t == Type::Text ? s : def;
 }
 std::optional<int> Storage::FindInt(const std::string& k) {
-    long long i; double f; std::string s;
+    long long i;
+    double f;
+    std::string s;
     if (ReadPref(k, i, f, s) != Type::Int) return std::nullopt;
     return static_cast<int>(i);
 }
 
 bool Storage::HasKey(const std::string& k) {
-    long long i; double f; std::string s;
+    long long i;
+    double f;
+    std::string s;
     return ReadPref(k, i, f, s).has_value();
 }
 
@@ -297,7 +341,8 @@ std::optional<std::string> Storage::CloudFind(const std::string& key) {
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) Fail("read of " + key, rc);
     const unsigned char* txt = sqlite3_column_text(st.get(), 0);
-    return txt ? std::string(reinterpret_cast<const char*>(txt), sqlite3_column_bytes(st.get(), 0)) : std::string();
+    return txt ? std::string(reinterpret_cast<const char*>(txt), sqlite3_column_bytes(st.get(), 0))
+               : std::string();
 }
 
 std::string Storage::CloudGet(const std::string& key, const std::string& def) {
@@ -371,7 +416,9 @@ Storage& Storage::Instance() {
     return *g_instance;
 }
 
-void Storage::SetInstance(Storage* s) { g_instance = s; }
+void Storage::SetInstance(Storage* s) {
+    g_instance = s;
+}
 
 namespace {
 template <class F>

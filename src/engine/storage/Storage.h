@@ -94,6 +94,10 @@ public:
     /// finishes first.
     static inline Event<Storage&> Closing;
 
+    /// Copies the database at `from` into a new one at `to`, consistently even while another process
+    /// writes it (SQLite's online backup). StorageError naming the path on any failure.
+    static void Snapshot(const std::string& from, const std::string& to);
+
     /// The store game code uses (set by the program at start-up; an in-memory one otherwise).
     static Storage& Instance();
     static void SetInstance(Storage* s);

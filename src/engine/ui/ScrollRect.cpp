@@ -75,6 +75,19 @@ void ScrollRect::ScrollBy(Vec2 d) {
     if (!(after == before)) onValueChanged.Raise(after);
 }
 
+void ScrollRect::ScrollIntoView(const RectTransform& target, float margin) {
+    RectTransform* v = View();
+    if (!v || !content) return;
+    const Bounds b = BoundsIn(target, *v);
+    const Rect vr = v->rect();
+    auto into = [margin](float lo, float hi, float vlo, float vhi) -> float {
+        if (hi > vhi - margin) return vhi - margin - hi;  // a target taller than the view shows its top
+        if (lo < vlo + margin) return vlo + margin - lo;
+        return 0;
+    };
+    ScrollBy({into(b.lo.x, b.hi.x, vr.x, vr.x + vr.width), into(b.lo.y, b.hi.y, vr.y, vr.y + vr.height)});
+}
+
 Vec2 ScrollRect::normalizedPosition() const {
     RectTransform* c = content.Get();
     RectTransform* v = View();
@@ -98,6 +111,11 @@ void ScrollRect::setNormalizedPosition(Vec2 p) {
     Vec2 d{horizontal ? -(Clamp01(p.x) - now.x) * slack.x : 0,
            vertical ? -(Clamp01(p.y) - now.y) * slack.y : 0};
     ScrollBy(d);
+}
+
+void ScrollRect::Wheel(float notches) {
+    // Notches towards the top bring the content's top into view: the content moves down.
+    ScrollBy({0, -notches * scrollSensitivity});
 }
 
 void ScrollRect::OnBeginDrag(const PointerEventData&) {}

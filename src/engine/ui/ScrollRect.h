@@ -19,12 +19,21 @@ public:
     bool horizontal = false;
     bool vertical = true;
     Event<Vec2> onValueChanged;
+    /// Canvas units one notch of a mouse wheel moves the content.
+    float scrollSensitivity = 160;
 
     /// 0..1 on each axis: (0, 0) shows the content's lower-left end, (0, 1) its top.
     Vec2 normalizedPosition() const;
     void setNormalizedPosition(Vec2 p);
     /// Moves the content by a distance in canvas units, within bounds.
     void ScrollBy(Vec2 canvasDelta);
+    /// Scrolls just far enough that `target`, a widget inside the content, is in view with `margin`
+    /// canvas units to spare (the keys' focus, a tap from a test).
+    void ScrollIntoView(const RectTransform& target, float margin = 24);
+    /// Mouse-wheel notches (positive: towards the top of the content).
+    void Wheel(float notches);
+    /// The visible window.
+    RectTransform* View() const;
 
     unsigned pointerEvents() const override { return kDrag; }
     void OnBeginDrag(const PointerEventData& e) override;
@@ -32,7 +41,6 @@ public:
     void OnEndDrag(const PointerEventData& e) override;
 
 private:
-    RectTransform* View() const;
     /// The content offset range on each axis (how far it can move).
     Vec2 Slack() const;
     void Clamp();

@@ -264,6 +264,17 @@ void UiSystem::Tap(GameObject& receiver, Vec2 at) {
     Send(target, kPointerClick, [&](PointerHandler& h) { h.OnPointerClick(e); });
 }
 
+bool UiSystem::Wheel(Vec2 p, float notches) {
+    GameObject* w = HitTest(p).widget;
+    for (Transform* t = w ? &w->transform() : nullptr; t; t = t->parent())
+        if (auto* s = t->gameObject().GetComponent<ScrollRect>();
+            s && s->isActiveAndEnabled() && s->vertical) {
+            s->Wheel(notches);
+            return true;
+        }
+    return false;
+}
+
 void UiSystem::CancelPointers() {
     presses_.clear();
 }

@@ -51,6 +51,9 @@ public:
     void PointerUp(int id, Vec2 screen);
     /// Drops presses whose widgets went away (scene changes).
     void CancelPointers();
+    /// Mouse-wheel notches at a screen point: the scroll view under it moves (positive: towards its top).
+    /// False when no scroll view is there.
+    bool Wheel(Vec2 screen, float notches);
     /// Presses and releases on a widget directly, as a tap on it would (the console, the bot): every
     /// handler of that object hears the press, the release and the tap.
     void Tap(GameObject& receiver, Vec2 at);

@@ -10,11 +10,13 @@
 //      "shape" picks the figure (hero, walker, runner, heavy, shield, spitter, boss); "base" takes the
 //      fields it does not set from another look. A kind without an entry is drawn with the look the data
 //      names as "fallback".
-//   2. The kind's template attaches a Visual with that key (content/EnemyTemplates.cpp does it for every
-//      kind of content/enemies.json: look = the kind's name, tint = its look colour, scale = its size):
-//        auto& v = root.AddComponent<eng::Visual>("crawler");
-//        v.fallSeconds = deathClipLength / 1.6f;
-//      and the game calls SetDown(true) when it dies.
+//   2. The kind's template attaches a Visual with that key. content/EnemyTemplates.cpp already does it
+//      for every kind of content/enemies.json (look = the kind's name, tint = its look colour, scale = its
+//      size, the fall as long as its death clip asks):
+//        auto& v = root.AddComponent<eng::Visual>(kind.name);
+//        v.tint = kind.color;
+//        v.fallSeconds = BattleTemplates::FallSeconds(*kind.animator);
+//      A kind built by a template of its own does the same. Enemy::hit calls SetDown(true) when it dies.
 // Effects are ParticleSystem components with a look key; aiming and laser lines are LineRenderers;
 // texts over the floor are WorldLabels.
 #include <string>

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "ui/battle/BossHealthBar.h"
 #include "ui/battle/DeadPopup.h"
 #include "ui/menu/CanvasHelper.h"
 #include "ui/menu/MenuCanvasTemplates.h"
@@ -96,6 +97,23 @@ eng::GameObject& CreateBattleCanvas(eng::Scene& scene) {
     bar.fillRect = barFill.rectTransform();
     hud.adventuresTimerSlider = &bar;
     hud.adventuresTimerText = &Label(root, "AdventuresTimerText", top, {0, -175}, {420, 34}, 28);
+
+    // The boss's bar, under the level counter and the adventures timer.
+    eng::RectTransform& bossRect = Widget(root, "BossBar", top, {0, -240}, {760, 40});
+    auto& bossBack = bossRect.gameObject().AddComponent<eng::Image>();
+    bossBack.color = {0, 0, 0, 0.55f};
+    bossBack.raycastTarget = false;
+    auto& bossSlider = bossRect.gameObject().AddComponent<eng::Slider>();
+    bossSlider.interactable = false;
+    eng::Image& bossFill =
+        Picture(bossRect.gameObject(), "Fill", {0.5f, 0.5f}, {}, {760, 40}, "", {0.85f, 0.16f, 0.12f, 1});
+    bossFill.rectTransform()->Stretch();
+    bossSlider.fillRect = bossFill.rectTransform();
+    auto& bossBar = root.AddComponent<BossHealthBar>();
+    bossBar.slider = &bossSlider;
+    bossBar.title = &Label(bossRect.gameObject(), "BossName", {0.5f, 0.5f}, {}, {740, 40}, 30);
+    bossBar.bar = &bossRect.gameObject();
+    bossRect.gameObject().SetActive(false);
 
     eng::Text& go = Label(root, "GoText", {0.5f, 0.5f}, {0, 200}, {400, 200}, 120, "GO");
     go.gameObject().SetActive(false);

@@ -1,8 +1,8 @@
 #include "ui/battle/TrainingPanel.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Text.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/Text.h"
 #include "ui/battle/TrainigElement.h"
 #include "ui/menu/BattlePanel.h"
 

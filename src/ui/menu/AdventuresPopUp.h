@@ -1,8 +1,8 @@
 #pragma once
 // The adventures selection: the difficulty level to play, from 1 to one above the best completed, with
 // a marker of how hard it is for the hero. Locked (with its own button) until chapter 2 is complete.
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 

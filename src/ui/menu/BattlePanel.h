@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/base/Event.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 
 void BottomMenu::Start() {
     if (!rt) rt = GetComponent<eng::RectTransform>();

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
 #include "ui/menu/ButtonChangeState.h"
 
-#include "engine/ui/Button.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
 void ButtonChangeState::Start() {

@@ -1,8 +1,8 @@
 #pragma once
 // A caption that sinks with its button while held: pointer down moves it by pressedTextYmargin, pointer
 // up puts it back.
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerHandler.h"
 

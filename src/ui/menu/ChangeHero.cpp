@@ -39,6 +39,10 @@ eng::Text* TextAt(eng::GameObject* go, const char* path) {
 void ChangeHero::Start() {
     // 1.
     if (!mmbb) mmbb = MainMenuBotButton::Find();
+    // The menu's main figure: the one of the inventory page.
+    if (!playerMainSkin)
+        for (SwitchPlayerSkin* s : gameObject().scene().FindObjectsOfType<SwitchPlayerSkin>(true))
+            if (s != switchPlayerSkin.Get()) playerMainSkin = s;
     // 2.
     if (eng::GameObject* content = charactertsContent.Get())
         for (const HeroItemPtr& hero : PlayerStats::heroesList) {
@@ -134,8 +138,9 @@ void ChangeHero::RenderSelectedCharStats() {
     RenderSelectedCharSingleStat(charArmorContainer.Get(), A.Armor(), S.Armor());
     if (eng::RectTransform* box = statsBox.Get()) {
         int rows = 0;
-        for (const auto* row : {&charPowerContainer, &charHpContainer, &charCritContainer, &charCritDmgContainer,
-                                &charDodgeContainer, &charAccuracyContainer, &charArmorContainer})
+        for (const auto* row :
+             {&charPowerContainer, &charHpContainer, &charCritContainer, &charCritDmgContainer,
+              &charDodgeContainer, &charAccuracyContainer, &charArmorContainer})
             rows += *row && (*row)->activeSelf();
         box->sizeDelta.y = 24 + 58.f * static_cast<float>(rows);
     }
@@ -264,6 +269,7 @@ ChangeHero& ChangeHero::Build(eng::GameObject& root) {
     h.buyButtonText = &layout.TextOf("buyButtonText");
     h.paidHeroId = layout.Setting<int>("paidHeroId", 2);
     h.statsBox = &layout.Get<eng::RectTransform>("statsBox");
+    h.switchPlayerSkin = &SwitchPlayerSkin::ShowIn(layout, "heroFigure", "HeroesPageFigure");
     layout.Object("heroesArea")
         .GetComponent<eng::RectTransform>()
         ->setOffsetMax({0, -layout.Setting<float>("topBar", 200)});

@@ -4,8 +4,8 @@
 // refreshes once per new whole second of game time.
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "progression/CraftingItem.h"

@@ -4,8 +4,8 @@
 // while the player cannot pay it.
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/base/Event.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 

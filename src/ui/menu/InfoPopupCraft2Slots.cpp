@@ -1,9 +1,9 @@
 #include "ui/menu/InfoPopupCraft2Slots.h"
 
 #include "data/Config.h"
-#include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "persistence/PlayerProgress.h"
 #include "progression/PlayerStats.h"

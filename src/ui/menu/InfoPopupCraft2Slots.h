@@ -3,8 +3,8 @@
 // rewarded ad, depending on the remote setting, or premium's four slots.
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/base/Event.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progression/PlayerStats.h"
@@ -22,6 +23,7 @@
 #include "ui/menu/PanelHolder.h"
 #include "ui/menu/PopUpClass.h"
 #include "ui/menu/ShopPopupBlack.h"
+#include "ui/menu/SwitchPlayerSkin.h"
 #include "ui/menu/UIItem.h"
 
 namespace {
@@ -301,6 +303,9 @@ InventoryController& InventoryController::Build(eng::GameObject& root) {
     c.itemComparePopup = ComparablePopup::MakeTemplate();
     c.disassemblePopup = DisassemblePopup::MakeTemplate();
     c.notEquipedInventoryContainer = &layout.Object("inventoryGrid");
+    // A partly filled row keeps to the columns, from the left.
+    layout.Get<eng::GridLayoutGroup>("inventoryGrid").childAlignment =
+        eng::GridLayoutGroup::Alignment::UpperLeft;
     c.containerHeightToChange = &layout.Object("inventoryContent");
     c.equippedContainer = &layout.Object("equippedContainer");
     c.healthText = &layout.TextOf("healthText");
@@ -312,6 +317,7 @@ InventoryController& InventoryController::Build(eng::GameObject& root) {
     c.itemHeight = layout.Setting<float>("itemHeight", 196);
 
     PageScroll::Attach(layout, "inventoryScroll", *c.containerHeightToChange);
+    c.heroFigure = &SwitchPlayerSkin::ShowIn(layout, "heroFigure", "InventoryHeroFigure");
 
     auto& equip = root.AddComponent<eng::AudioSource>();
     equip.clip = layout.Setting<std::string>("equipSound", "item_equip");

@@ -21,6 +21,7 @@ class RectTransform;
 class Text;
 }  // namespace eng
 class MainMenuCanvas;
+class SwitchPlayerSkin;
 class UIItem;
 
 class InventoryController : public eng::Component {
@@ -44,6 +45,8 @@ public:
     eng::Ref<eng::GameObject> emptyText;
     eng::Ref<eng::AudioSource> equipAudioSource, dissAudioSource;
     eng::Ref<MainMenuCanvas> mmc;
+    /// The hero in use with the equipped weapon, shown in the middle of the paper doll.
+    eng::Ref<SwitchPlayerSkin> heroFigure;
     float itemWidth = 190, itemHeight = 196;
     float uiXdelimer = 19, uiYdelimer = 19;
     int itemsPerLine = 5;

@@ -2,8 +2,8 @@
 // One button of the bottom menu. Selected, its icon rises and its face turns light blue and shows the
 // label; unselected, the icon sits low, the face is dark blue and the label is hidden. A tap switches the
 // holder to its page (ignored while the holder is moving).
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Tween.h"
 

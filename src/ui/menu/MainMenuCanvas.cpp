@@ -2,9 +2,9 @@
 
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "persistence/PlayerPrefsSafe.h"
 #include "persistence/PlayerProgress.h"

@@ -214,6 +214,7 @@ void BuildMainMenuScene(eng::Scene& scene) {
     holder.totalPages = MenuPage::kSideways;
     holder.currentPage = MenuPage::kBattle;
     holder.swipeSoundAudioSource = &holderObj.AddComponent<eng::AudioSource>();
+    holder.swipeSoundAudioSource->clip = shell.Setting<std::string>("swipeSound", "ui_swipe");
     auto& fixes = holderObj.AddComponent<MenuTabletFixParent>();
     fixes.rt = holderObj.GetComponent<eng::RectTransform>();
 

@@ -2,9 +2,9 @@
 
 #include "battle/CrystalDropAnim.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "ui/menu/CanvasHelper.h"
 #include "ui/menu/SimpleMessagePopup.h"

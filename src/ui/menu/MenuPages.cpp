@@ -10,6 +10,7 @@
 #include "ui/menu/PanelHolder.h"
 #include "ui/menu/ShopPanel.h"
 #include "ui/menu/SkillsPanel.h"
+#include "ui/menu/SwitchPlayerSkin.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void RegisterMenuPages() {
         inv.uiCanvas = &c.mmc.gameObject();
         inv.bottomMenuInventoryAttentionIcon = c.bottomMenu.AttentionMark(MenuPage::kInventory);
         Refresh(c.bottomMenu, inv, &InventoryController::UpdateBottomAttentionIcon);
+        if (SwitchPlayerSkin* figure = inv.heroFigure.Get()) c.holder.inventoryModel = &figure->gameObject();
     });
     MountMenuPage(MenuPage::kShop, [](MenuPageContext& c) {
         KeptRect keep(c.page);
@@ -66,6 +68,8 @@ void RegisterMenuPages() {
         KeptRect keep(c.page);
         ChangeHero& heroes = ChangeHero::Build(c.page);
         heroes.mmc = &c.mmc;
+        if (SwitchPlayerSkin* figure = heroes.switchPlayerSkin.Get())
+            c.holder.switchCharModel = &figure->gameObject();
     });
     MountMenuPage(MenuPage::kSkills, [](MenuPageContext& c) {
         KeptRect keep(c.page);

@@ -4,8 +4,8 @@
 // the pages are placed again whenever it changes size.
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace eng {

@@ -1,6 +1,5 @@
 #include "ui/menu/PageScroll.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -38,23 +37,6 @@ void PageScroll::OnEndDrag(const eng::PointerEventData& e) {
     }
     sideways_ = false;
     if (PanelLR* lr = Swipe()) lr->OnEndDrag(e);
-}
-
-void PageScroll::ScrollIntoView(const eng::RectTransform& target, float margin) {
-    eng::RectTransform* view = viewport ? viewport.Get() : GetComponent<eng::RectTransform>();
-    if (!view || !content) return;
-    float lo = 1e9f, hi = -1e9f;
-    for (const eng::Vec2& corner : target.WorldCorners()) {
-        const float y = view->ScreenToLocal(corner).y;
-        lo = std::min(lo, y);
-        hi = std::max(hi, y);
-    }
-    const eng::Rect v = view->rect();
-    const float top = v.y + v.height - margin, bottom = v.y + margin;
-    if (hi > top)
-        ScrollBy({0, top - hi});
-    else if (lo < bottom)
-        ScrollBy({0, bottom - lo});
 }
 
 PageScroll& PageScroll::Attach(const UiLayout& layout, const std::string& viewport,

@@ -20,8 +20,6 @@ public:
     void OnBeginDrag(const eng::PointerEventData& e) override;
     void OnDrag(const eng::PointerEventData& e) override;
     void OnEndDrag(const eng::PointerEventData& e) override;
-    /// Scrolls just far enough that `target`, a widget inside the content, is in view (keys, gamepad).
-    void ScrollIntoView(const eng::RectTransform& target, float margin = 24);
 
     /// Makes the layout's widget `viewport` the page's scroll window over `content`: clear of the menu's
     /// top bar and bottom menu (the layout's settings topBar and bottomBar), clipping what it holds.

@@ -69,7 +69,7 @@ bool PanelHolder::PageKey(int direction) {
 
 bool PanelHolder::BackKey() {
     if (!PagesInView()) return false;
-    if (changing) return true;  // the page on its way in is where back leads from
+    if (changing) return true;  // taken, but nothing moves until the page sliding in has settled
     if (currentPage == kStartPage) return false;
     SwitchTo(kStartPage);
     return true;

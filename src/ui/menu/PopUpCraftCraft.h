@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "progression/CraftCalculatedItem.h"

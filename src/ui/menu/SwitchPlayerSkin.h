@@ -1,7 +1,9 @@
 #pragma once
 // The hero figure of the menu: the body rig of the hero's gender with the hero's head and body, holding a
 // model of the equipped weapon. It follows the equipment (the weapon changes with the gun slot) and shows
-// any hero it is switched to; the animator next to it drives the rig in view.
+// any hero it is switched to; the animator next to it drives the rig in view. The figure is drawn with the
+// battle's figures (a Visual per hero, content/render/looks.json "hero_<id>"), shown in a page through a
+// FigureView widget.
 #include <string>
 #include <vector>
 
@@ -11,7 +13,9 @@
 
 namespace eng {
 class GameObject;
-}
+class Scene;
+}  // namespace eng
+class UiLayout;
 
 /// One hero's look: the rig's gender and the head and body shown on it.
 struct completeSkin {
@@ -37,6 +41,14 @@ public:
 
     /// The rig in view.
     eng::GameObject* ShownRig() const;
+
+    /// A figure object in the scene (outside every canvas) with both rigs, a look per catalogue hero and
+    /// the four weapon models of each rig.
+    static SwitchPlayerSkin& CreateFigure(eng::Scene& scene, const std::string& name);
+    /// A figure shown in the layout's widget `widget` (a FigureView seen from the layout's setting
+    /// "figureDistance", in metres, when it has one).
+    static SwitchPlayerSkin& ShowIn(const UiLayout& layout, const std::string& widget,
+                                    const std::string& name);
 
 protected:
     void Start() override;

@@ -2,8 +2,8 @@
 
 #include "data/Helpers.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Text.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/Text.h"
 #include "progression/PlayerStats.h"
 
 void TopStats::Start() {

@@ -1,8 +1,8 @@
 #pragma once
 // The menu's top bar: gold, crystals, the gear level and the heal kits. It follows the player model's
 // events while it exists, and each change pulses the number that changed.
-#include "engine/core/Component.h"
 #include "engine/base/Event.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace eng {
