@@ -6,34 +6,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 
-#include <spdlog/fmt/fmt.h>
 #include "desktop/InputMapper.h"
 #include "engine/base/Paths.h"
+#include "engine/base/SettingsFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-template <class T>
-void Read(const eng::Json& j, const char* key, T& out, std::vector<std::string>* problems) {
-    if (!j.contains(key)) return;
-    try {
-        out = j.at(key).get<T>();
-    } catch (const std::exception&) {
-        if (problems)
-            problems->push_back(std::string("'") + key + "' has the wrong type; the default is used");
-    }
-}
-
-template <class T>
-void InRange(T& v, T lo, T hi, T def, const char* key, std::vector<std::string>* problems) {
-    if (!(v >= lo && v <= hi)) {
-        if (problems)
-            problems->push_back(
-                fmt::format("'{}' must be between {} and {}; the default is used", key, lo, hi));
-        v = def;
-    }
-}
 
 std::vector<eng::Key> Keys(const eng::Json& names, const std::string& where,
                            std::vector<std::string>* problems) {
@@ -84,30 +63,28 @@ eng::Json GameSettings::ToJson() const {
     return j;
 }
 
-GameSettings GameSettings::FromJson(const eng::Json& j, std::vector<std::string>* problems) {
+GameSettings GameSettings::FromJson(const eng::Json& j, std::vector<std::string>* problems,
+                                    const std::string& path) {
     GameSettings s;
-    const GameSettings d;
+    // Without a list to take them the problems go unsaid: the window reads the file again to compare.
+    std::vector<std::string> unsaid;
+    if (!problems) problems = &unsaid;
     if (!j.is_object()) {
-        if (problems) problems->push_back("the settings are not a JSON object; the defaults are used");
+        problems->push_back("the settings are not a JSON object; the defaults are used");
         return s;
     }
-    if (j.contains("window") && j["window"].is_object()) {
-        const auto& w = j["window"];
-        Read(w, "width", s.windowWidth, problems);
-        Read(w, "height", s.windowHeight, problems);
-        Read(w, "fullscreen", s.fullscreen, problems);
-        Read(w, "vsync", s.vsync, problems);
-        Read(w, "softwareGlSetup", s.softwareGlSetup, problems);
-        InRange(s.windowWidth, 200, 16384, d.windowWidth, "window.width", problems);
-        InRange(s.windowHeight, 200, 16384, d.windowHeight, "window.height", problems);
-    }
-    Read(j, "volume", s.volume, problems);
-    Read(j, "uiScale", s.uiScale, problems);
-    Read(j, "pauseOnFocusLoss", s.pauseOnFocusLoss, problems);
-    Read(j, "reducedEffects", s.reducedEffects, problems);
-    Read(j, "screenShake", s.screenShake, problems);
-    InRange(s.volume, 0.f, 1.f, d.volume, "volume", problems);
-    InRange(s.uiScale, 0.75f, 1.5f, d.uiScale, "uiScale", problems);
+    eng::SettingsReader r(j, path, problems);
+    if (auto w = r.Object("window"))
+        w->Read("width", s.windowWidth, 200, 16384)
+            .Read("height", s.windowHeight, 200, 16384)
+            .Read("fullscreen", s.fullscreen)
+            .Read("vsync", s.vsync)
+            .Read("softwareGlSetup", s.softwareGlSetup);
+    r.Read("volume", s.volume, 0.f, 1.f)
+        .Read("uiScale", s.uiScale, 0.75f, 1.5f)
+        .Read("pauseOnFocusLoss", s.pauseOnFocusLoss)
+        .Read("reducedEffects", s.reducedEffects)
+        .Read("screenShake", s.screenShake);
     if (j.contains("move") && j["move"].is_object()) {
         for (auto& [dir, keys] : j["move"].items()) {
             if (!s.moveKeys.count(dir)) {
@@ -149,14 +126,9 @@ GameSettings GameSettings::Load(const std::string& path, std::vector<std::string
         if (!s.Save(path) && problems) problems->push_back("cannot write the default settings to " + path);
         return s;
     }
-    std::ifstream f(path);
-    try {
-        return FromJson(eng::Json::parse(f), problems);
-    } catch (const std::exception& e) {
-        if (problems)
-            problems->push_back(path + " is not valid JSON (" + e.what() + "); the defaults are used");
-        return GameSettings{};
-    }
+    std::vector<std::string> unsaid;
+    std::optional<eng::Json> file = eng::ReadSettingsObject(path, "game", problems ? problems : &unsaid);
+    return file ? FromJson(*file, problems, path) : GameSettings{};
 }
 
 bool GameSettings::Save(const std::string& path) const {
