@@ -15,6 +15,7 @@
 #include "engine/storage/Storage.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/PlayerProgress.h"
+#include "persistence/SaveWriter.h"
 #include "progression/PlayerStats.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +24,8 @@ namespace {
 
 using World = BenchPlayerWorld;
 
+// What a save costs the frame thread: the record made from the model and checked, then handed to the
+// writer (which writes on its own thread meanwhile).
 void BM_SaveProgress(benchmark::State& st) {
     World w;
     int gold = 0;
@@ -30,9 +33,66 @@ void BM_SaveProgress(benchmark::State& st) {
         PlayerStats::SetGold(++gold);  // a new record each time, as after a purchase
         if (!PlayerProgress::SaveProgress(true)) st.SkipWithError(PlayerProgress::lastSaveError.c_str());
     }
+    PlayerProgress::WaitForSaves();
     st.counters["bytes"] = static_cast<double>(CloudSaveStore::Get().size());
 }
 BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMillisecond);
+
+// The same save written where it is made, as before the writer had a thread: what the frame paid then.
+void BM_SaveOnTheFrameThread(benchmark::State& st) {
+    World w;
+    SaveWriter::background = false;
+    int gold = 0;
+    for (auto _ : st) {
+        PlayerStats::SetGold(++gold);
+        if (!PlayerProgress::SaveProgress(true)) st.SkipWithError(PlayerProgress::lastSaveError.c_str());
+    }
+    SaveWriter::background = true;
+}
+BENCHMARK(BM_SaveOnTheFrameThread)->Unit(benchmark::kMillisecond);
+
+// A whole durable save, waited for: the frame thread's part and the writer's (JSON, Base64, the commit).
+void BM_SaveDurable(benchmark::State& st) {
+    World w;
+    int gold = 0;
+    for (auto _ : st) {
+        PlayerStats::SetGold(++gold);
+        if (!PlayerProgress::SaveProgress(true) || !PlayerProgress::WaitForSaves())
+            st.SkipWithError(PlayerProgress::lastSaveError.c_str());
+    }
+}
+BENCHMARK(BM_SaveDurable)->Unit(benchmark::kMillisecond);
+
+// What the writer thread does with one record, timed on its own: JSON, Base64 and the durable store.
+void BM_WriterWork(benchmark::State& st) {
+    World w;
+    SaveData record = PlayerProgress::BuildSaveData();
+    auto decodes = [](const std::string& stored) {
+        try {
+            SaveData::Decode(stored);
+            return true;
+        } catch (const SaveRecordError&) {
+            return false;
+        }
+    };
+    for (auto _ : st) {
+        ++record.gold;
+        CloudSaveStore::StoreAt(CloudSaveStore::Here(), eng::Base64::Encode(record.ToJsonText()), decodes);
+    }
+}
+BENCHMARK(BM_WriterWork)->Unit(benchmark::kMillisecond);
+
+// The durable store alone of the same encoded bytes, against BM_RawSqliteCommit.
+void BM_DurableStore(benchmark::State& st) {
+    World w;
+    std::string bytes = PlayerProgress::BuildSaveData().Encode();
+    for (auto _ : st) {
+        bytes[10] = static_cast<char>('A' + st.iterations() % 26);
+        CloudSaveStore::StoreAt(CloudSaveStore::Here(), bytes, nullptr);
+    }
+    st.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_DurableStore)->Unit(benchmark::kMillisecond);
 
 // The part of a save that is not the store: the record built from the model, checked, written as JSON
 // and Base64.
@@ -82,6 +142,7 @@ BENCHMARK(BM_RawSqliteCommit)->Unit(benchmark::kMillisecond);
 void BM_LoadProgress(benchmark::State& st) {
     World w;
     PlayerProgress::SaveProgress(true);
+    PlayerProgress::WaitForSaves();
     for (auto _ : st) {
         st.PauseTiming();
         PlayerStats::ResetState();
@@ -95,6 +156,7 @@ BENCHMARK(BM_LoadProgress)->Unit(benchmark::kMillisecond);
 void BM_RawSqliteRead(benchmark::State& st) {
     World w;
     PlayerProgress::SaveProgress(true);
+    PlayerProgress::WaitForSaves();
     sqlite3* db = nullptr;
     sqlite3_open((w.dir / "drovask.db").string().c_str(), &db);
     sqlite3_stmt* sel = nullptr;

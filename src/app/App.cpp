@@ -13,6 +13,9 @@
 #include "engine/base/Paths.h"
 #include "engine/base/Random.h"
 #include "engine/console/EngineCommands.h"
+#include "persistence/CloudSaveStore.h"
+#include "persistence/InitScript.h"
+#include "persistence/PlayerProgress.h"
 #include "services/Services.h"
 
 namespace fs = std::filesystem;
@@ -21,14 +24,18 @@ App::App(AppOptions o) : opt_(std::move(o)) {}
 
 App::~App() {
     if (engine_) engine_->Quit();  // the save-on-quit components run here
+    // Every save made so far lands before the program goes; a failed one is in the log.
+    PlayerProgress::WaitForSaves();
     engine_.reset();
     Services::Reset();  // after the engine: its components may still call the services while they go
     eng::Storage::SetInstance(nullptr);
     storage_.reset();
+    CloudSaveStore::backupDir.clear();
     if (!scratchDir_.empty()) {
         std::error_code ec;
         fs::remove_all(scratchDir_, ec);
     }
+    lock_.reset();  // last: the directory is free once nothing of this run writes it any more
 }
 
 int App::MakeScratchCopy(const std::string& source) {
@@ -57,30 +64,54 @@ int App::MakeScratchCopy(const std::string& source) {
 int App::Init() {
     dataDir_ = opt_.dataDir.empty() ? eng::Paths::DefaultDataDir() : opt_.dataDir;
     std::error_code ec;
-    fs::create_directories(dataDir_, ec);
-    if (ec || !fs::is_directory(dataDir_)) {
+    if (!opt_.readOnly) fs::create_directories(dataDir_, ec);
+    if (!opt_.readOnly && (ec || !fs::is_directory(dataDir_))) {
         error_ = "cannot use the data directory " + dataDir_ + ": " + (ec ? ec.message() : "not a directory");
         return kExitStorage;
     }
     dataDir_ = fs::absolute(dataDir_).string();
+    // Before anything is written: a second process on the same directory changes nothing at all. A run
+    // on a scratch copy takes it too: its log goes into the directory, and its copy is then consistent.
+    if (!opt_.readOnly) {
+        std::string why;
+        switch (eng::DirectoryLock::Acquire(dataDir_, lock_, why)) {
+            case eng::DirectoryLock::Result::Taken:
+                break;
+            case eng::DirectoryLock::Result::Held:
+                error_ = "the data directory " + dataDir_ + " is in use by " + why + "; close it first";
+                return kExitDataDirInUse;
+            case eng::DirectoryLock::Result::Failed:
+                error_ = "cannot lock the data directory " + dataDir_ + ": " + why;
+                return kExitStorage;
+        }
+    }
     const std::string logDir = opt_.dataDir.empty() ? eng::Paths::StateDir() : dataDir_;
     if (opt_.scratchCopy)
         if (int r = MakeScratchCopy(dataDir_); r != kExitOk) return r;
     eng::Paths::SetDataDir(dataDir_);
-    eng::Log::Init(logDir, opt_.logToStderr);
+    eng::Log::Init(opt_.readOnly ? std::string() : logDir, opt_.logToStderr);
     eng::Log::Info("Data directory {}{}", dataDir_, opt_.scratchCopy ? " (a scratch copy of the save)" : "");
 
     std::uint64_t seed = opt_.seed ? *opt_.seed : std::random_device{}();
     eng::Random::Seed(seed);
     eng::Log::Info("Random seed {}", seed);
 
+    const std::string dbPath = (fs::path(dataDir_) / "drovask.db").string();
     try {
-        storage_ = std::make_unique<eng::Storage>((fs::path(dataDir_) / "drovask.db").string());
+        if (opt_.readOnly) {
+            storage_ = std::make_unique<eng::Storage>(dbPath, eng::Storage::Mode::ReadOnly);
+        } else {
+            std::string setAside;
+            storage_ = eng::Storage::OpenRecovering(dbPath, setAside);
+            InitScript::storeSetAside = setAside;
+            if (!setAside.empty()) eng::Log::Error("{}", setAside);
+        }
     } catch (const eng::StorageError& e) {
         error_ = e.what();
         eng::Log::Error("{}", error_);
         return kExitStorage;
     }
+    CloudSaveStore::backupDir = (fs::path(dataDir_) / "backups").string();
     eng::Storage::SetInstance(storage_.get());
     InitServices(dataDir_);
 
@@ -99,5 +130,6 @@ void App::StartGame() {
     }
     engine_->LoadSceneNow(kStartScene);
     // The start-up flow decides on the first frames; stop once it has moved to another scene.
-    engine_->RunUntil([this] { return engine_->activeSceneName() != kStartScene || engine_->quitRequested(); }, 5.0);
+    engine_->RunUntil(
+        [this] { return engine_->activeSceneName() != kStartScene || engine_->quitRequested(); }, 5.0);
 }

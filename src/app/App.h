@@ -9,13 +9,17 @@
 #include "engine/base/ExitCode.h"
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/storage/DirectoryLock.h"
 #include "engine/storage/Storage.h"
 
 struct AppOptions {
-    std::string dataDir;             ///< empty: the default data directory
+    std::string dataDir;  ///< empty: the default data directory
     std::optional<std::uint64_t> seed;
     bool headless = false;
     bool logToStderr = true;
+    /// Commands that only read the save (save export, save decode): no lock, no log file, the store
+    /// opened read-only, so they work beside a running game and on a directory that cannot be written.
+    bool readOnly = false;
     /// Play on a throw-away copy of the stored save and settings-free data (a single-level run): nothing
     /// the game writes reaches the data directory.
     bool scratchCopy = false;
@@ -26,7 +30,8 @@ public:
     explicit App(AppOptions o);
     ~App();
 
-    /// Opens the data directory, log and store and registers everything; kExitOk or an exit code.
+    /// Takes the data directory's lock (unless read-only), opens the log and store and registers
+    /// everything; kExitOk or an exit code, with lastError() saying why.
     int Init();
     /// Loads the start scene and runs frames until its start-up flow has moved on (or nothing is registered).
     void StartGame();
@@ -49,6 +54,7 @@ private:
     /// The scratch copy's directory, removed when the app goes.
     std::string scratchDir_;
     std::string error_;
+    std::unique_ptr<eng::DirectoryLock> lock_;
     std::unique_ptr<eng::Storage> storage_;
     std::unique_ptr<eng::Engine> engine_;
 };

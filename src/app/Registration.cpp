@@ -11,6 +11,7 @@
 #include "enemies/EnemiesConsole.h"
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/storage/Storage.h"
 #include "engine/ui/UiCommands.h"
 #include "persistence/InitScript.h"
 #include "persistence/PersistenceConsole.h"
@@ -53,11 +54,15 @@ void RegisterAllScenes(eng::Engine& e, bool headless) {
     };
     // A save that failed says so on whatever canvas is up (the reason is in the log); subscribed once.
     static const bool saveFailedShown = [] {
-        PlayerProgress::SaveFailed.Subscribe([](const std::string& message) {
+        auto show = [](const std::string& message) {
             if (eng::Engine* engine = eng::Engine::TryGet())
                 if (auto* helper = engine->scene().FindObjectOfType<CanvasHelper>())
                     helper->SimpleMessage(message);
-        });
+        };
+        PlayerProgress::SaveFailed.Subscribe(show);
+        // Preferences, the resume point and the notification schedule: the same words for the player.
+        eng::Storage::WriteFailed.Subscribe(
+            [show](const std::string&) { show(PlayerProgress::kSaveFailedMessage); });
         return true;
     }();
     (void)saveFailedShown;

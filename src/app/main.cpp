@@ -1,6 +1,10 @@
 // drovask: the game, its console and its tools.
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -21,6 +25,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr double kDaySeconds = 86400;
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -64,21 +70,62 @@ int RunCommand(AppOptions opt, bool tempData, const char* stderrLevel, F&& body)
     return rc;
 }
 
+// A number within [lo, hi], refused with a short message: CLI11's own checks print the whole range of a
+// double, and let nan through.
+CLI::Validator Between(double lo, double hi, bool wholeNumber = false) {
+    auto text = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return std::string(buf);
+    };
+    std::string range = text(lo) + " to " + text(hi);
+    return CLI::Validator(
+        [=](std::string& s) -> std::string {
+            const char* p = s.c_str();
+            char* end = nullptr;
+            errno = 0;
+            double v = std::strtod(p, &end);
+            if (end == p || *end != '\0' || errno == ERANGE || !std::isfinite(v) ||
+                (wholeNumber && v != std::floor(v)))
+                return std::string(wholeNumber ? "a whole number" : "a number") + " from " + range +
+                       " is wanted, not " + s.substr(0, 24);
+            if (v < lo || v > hi)
+                return "the value lies between " + text(lo) + " and " + text(hi) + ", not " + s.substr(0, 24);
+            return {};
+        },
+        (wholeNumber ? "INT in " : "NUMBER in ") + range);
+}
+
+// The seed is any 64-bit unsigned number; CLI11 would wrap a negative or too large one round.
+const CLI::Validator kSeed(
+    [](std::string& s) -> std::string {
+        std::uint64_t v = 0;
+        auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+            return "the seed is a whole number from 0 to 18446744073709551615, not " + s.substr(0, 24);
+        return {};
+    },
+    "UINT64");
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Drovask: a top-down zombie shooter with gear progression."};
-    cli.set_version_flag("--version", std::string("drovask ") + eng::build::kVersion + " (" + eng::build::kCommit + ")");
+    cli.set_version_flag("--version",
+                         std::string("drovask ") + eng::build::kVersion + " (" + eng::build::kCommit + ")");
     cli.fallthrough();
     AppOptions opt;
     std::uint64_t seed = 0;
-    cli.add_option("--data-dir", opt.dataDir, "Where the save, preferences and logs live (default $XDG_DATA_HOME/drovask)");
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator, for repeatable runs");
+    cli.add_option("--data-dir", opt.dataDir,
+                   "Where the save, preferences and logs live (default $XDG_DATA_HOME/drovask)");
+    auto* seedOpt =
+        cli.add_option("--seed", seed, "Seed of the random generator, for repeatable runs")->check(kSeed);
     cli.add_flag("--headless", opt.headless, "Run without a window");
     std::string unreadable;
-    cli.add_option("--unreadable-save", unreadable,
-                   "What start-up does with a stored record it cannot read: ask, fail, restore (the newest good "
-                   "backup) or new (a new player; the unreadable copy is kept)")
+    cli.add_option(
+           "--unreadable-save", unreadable,
+           "What start-up does with a stored record it cannot read: ask, fail, restore (the newest good "
+           "backup) or new (a new player; the unreadable copy is kept)")
         ->check(CLI::IsMember({"ask", "fail", "restore", "new"}));
     HeadlessOptions play;
     cli.add_flag("--autoplay", play.autoplay, "Let the built-in bot play");
@@ -97,12 +144,14 @@ int main(int argc, char** argv) {
            "--levels", campaignLevels,
            "With --headless --autoplay: play this many campaign levels in a row from the current progress, "
            "through the level-end screens, saving as the game does")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--max-seconds", play.maxGameSeconds, "Game seconds after which a headless level ends as a timeout")
-        ->check(CLI::PositiveNumber);
+        ->check(Between(1, 10000, true));
+    cli.add_option("--max-seconds", play.maxGameSeconds,
+                   "Game seconds after which a headless level ends as a timeout")
+        ->check(Between(1, kDaySeconds));
     WindowOptions window;
     cli.add_option("--frames", window.frames,
-                   "Close the window after this many frames (tests, start-up timing)");
+                   "Close the window after this many frames (tests, start-up timing)")
+        ->check(Between(0, 1e9, true));
     cli.add_flag("--software", window.software, "Draw with SDL's software renderer");
     cli.add_flag("--dev-console", window.console,
                  "Open the developers' console with the backquote key (also the settings' developerConsole)");
@@ -111,9 +160,11 @@ int main(int argc, char** argv) {
 
     auto* console = cli.add_subcommand("console", "The game console on standard input");
     std::string checkFile;
-    console->add_option("--check", checkFile, "Run a scenario file and compare every output line")->check(CLI::ExistingFile);
+    console->add_option("--check", checkFile, "Run a scenario file and compare every output line")
+        ->check(CLI::ExistingFile);
 
-    auto* save = cli.add_subcommand("save", "The stored save record: export (Base64), import FILE or -, decode (JSON)");
+    auto* save = cli.add_subcommand(
+        "save", "The stored save record: export (Base64), import FILE or -, decode (JSON)");
     std::vector<std::string> saveArgs;
     save->add_option("what", saveArgs, "export | import FILE|- | decode")->required();
 
@@ -124,9 +175,10 @@ int main(int argc, char** argv) {
     shot->add_option("--scene", shotOpt.scene,
                      "Scene to build (a level, MainMenu, the start scene); default: where start-up leads");
     shot->add_option("--seconds", shotOpt.seconds, "Game seconds to run before the picture")
-        ->check(CLI::NonNegativeNumber);
+        ->check(Between(0, 3600));
     shot->add_option("--size", shotSize, "Picture size WxH");
-    shot->add_option("--console", shotOpt.console, "Run this console command first (repeatable), e.g. SceneDirector.ShowDeadPopup");
+    shot->add_option("--console", shotOpt.console,
+                     "Run this console command first (repeatable), e.g. SceneDirector.ShowDeadPopup");
     shot->add_option("--ui", shotOpt.ui,
                      "Press this button path first (repeatable; each gets a second to open)");
     shot->add_option("--out", shotOpt.out, "PNG file to write")->required();
@@ -150,6 +202,7 @@ int main(int argc, char** argv) {
     if (save->parsed()) {
         // No start-up: loading or creating a player could itself save.
         opt.headless = true;
+        opt.readOnly = !saveArgs.empty() && (saveArgs[0] == "export" || saveArgs[0] == "decode");
         App app(opt);
         if (int r = app.Init(); r != kExitOk) {
             std::cerr << "drovask: " << app.lastError() << "\n";
@@ -170,7 +223,9 @@ int main(int argc, char** argv) {
 
     if (shot->parsed()) {
         if (!ParseSize(shotSize, shotOpt.width, shotOpt.height)) {
-            std::cerr << "drovask screenshot: --size wants WxH, for example 540x960\n";
+            std::cerr
+                << "drovask screenshot: --size wants WxH, each side of --size lies between 16 and 8192, for "
+                   "example 540x960\n";
             return kExitUsage;
         }
         shotOpt.bot = !noBot;
@@ -214,12 +269,14 @@ int main(int argc, char** argv) {
     }
     if (opt.headless && campaignLevels > 0) {
         eng::Log::SetStderrLevel("warn");  // standard output carries the report lines
-        return RunHeadlessCampaign(app, {campaignLevels, play.json, play.maxGameSeconds, play.frameSeconds}, std::cout);
+        return RunHeadlessCampaign(app, {campaignLevels, play.json, play.maxGameSeconds, play.frameSeconds},
+                                   std::cout);
     }
     if (opt.headless && (play.autoplay || !play.levels.empty())) {
         eng::Log::SetStderrLevel("warn");  // standard output carries the report lines
         return RunHeadlessLevels(app, play, std::cout);
     }
-    std::cout << "Drovask " << eng::build::kVersion << ": start-up done, scene '" << app.engine().activeSceneName() << "'.\n";
+    std::cout << "Drovask " << eng::build::kVersion << ": start-up done, scene '"
+              << app.engine().activeSceneName() << "'.\n";
     return kExitOk;
 }

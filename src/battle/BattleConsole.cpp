@@ -12,6 +12,7 @@
 #include "battle/PlayerControls.h"
 #include "battle/SceneDirector.h"
 #include "battle/Spawner.h"
+#include "data/LevelStats.h"
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -118,12 +119,16 @@ void RegisterDirector(eng::Console& c) {
         .Field("deadPopupActive", &SceneDirector::deadPopupActive)
         .Field("nowShowingAds", &SceneDirector::nowShowingAds)
         .Field("canSaveNotCompletedCampaign", &SceneDirector::canSaveNotCompletedCampaign);
+    // Chapter indices of the campaign: the game passes no others.
+    const double lastChapter = static_cast<double>(LevelStats::dict().size()) - 1;
     k.Op("PlayCampaign", &SceneDirector::PlayCampaign)
+        .Within(0, 0, lastChapter)
         .Op("PlayAdventures", &SceneDirector::PlayAdventures)
         .Op("ContinueCampaign", &SceneDirector::ContinueCampaign)
         .Op("ResetStatic", &SceneDirector::ResetStatic)
         .Op("GetPlayMode", &SceneDirector::GetPlayMode)
         .Op("CampaignSceneFor", &SceneDirector::CampaignSceneFor)
+        .Within(0, 0, lastChapter)
         .Op("GetSceneWeapon", &SceneDirector::GetSceneWeapon)
         .Op("PlayNextLevel", &SceneDirector::PlayNextLevel)
         .Op("PlayerEnteredGate", &SceneDirector::PlayerEnteredGate)
@@ -162,7 +167,8 @@ void RegisterDirector(eng::Console& c) {
         .Op("GetCalculatedLevelGoldToReceive", &SceneDirector::GetCalculatedLevelGoldToReceive)
         .Op("SpawnHealKit",
             [](float x, float z, int hp) {
-                if (SceneDirector* d = Director()) d->SpawnHealKit({x, 0, z}, hp);
+                const eng::Vec3 at{eng::Console::Coordinate(x, "x"), 0, eng::Console::Coordinate(z, "z")};
+                if (SceneDirector* d = Director()) d->SpawnHealKit(at, hp);
             })
         .Op("AddHealthKit", &SceneDirector::AddHealthKit)
         .Op("PlayerDead", &SceneDirector::PlayerDead)
@@ -373,7 +379,8 @@ void RegisterPickups(eng::Console& c) {
         .Field("StopStart", &BulletSmoothness::StopStart)
         .Op("isMoving", &BulletSmoothness::isMoving)
         .Op("MoveTo", [](BulletSmoothness* b, float x, float y, float z) {
-            if (b) b->MoveTo({x, y, z});
+            using C = eng::Console;
+            if (b) b->MoveTo({C::Coordinate(x, "x"), C::Coordinate(y, "y"), C::Coordinate(z, "z")});
         });
 }
 

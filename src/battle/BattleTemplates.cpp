@@ -17,6 +17,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Paths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -221,13 +222,11 @@ void ValidateHeroData(const eng::Json& j, const std::string& source) {
 const eng::Json& HeroData() {
     static const eng::Json data = [] {
         const std::string path = eng::Paths::Content("hero.json");
-        std::ifstream in(path);
-        if (!in) throw std::runtime_error(path + ": cannot be read");
         eng::Json j;
         try {
-            j = eng::Json::parse(in);
-        } catch (const std::exception& ex) {
-            throw std::runtime_error(path + ": " + ex.what());
+            j = eng::LoadJsonFile(path);
+        } catch (const eng::JsonError& ex) {
+            throw std::runtime_error(ex.what());
         }
         ValidateHeroData(j, path);
         return j;

@@ -19,7 +19,7 @@ constexpr float kShootRange = 9;
 }  // namespace
 
 float PlayerBullet::SplitDamage(float damage, int affectedEnemies) {
-    return std::nearbyint(damage / static_cast<float>(affectedEnemies + 1));
+    return std::nearbyint(damage / (static_cast<float>(affectedEnemies) + 1));
 }
 
 void PlayerBullet::Start() {

@@ -11,6 +11,7 @@
 #include "data/Config.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -465,7 +466,7 @@ void PlayerControls::UseHealKit() {
     healTickHealAmount =
         static_cast<int>(std::ceil((r - r * first / 100) / static_cast<float>(Config::healKitTicks)));
     heal(std::ceil(r * first / 100));
-    PlayerStats::SetHealKitsCount(PlayerStats::healKitsCount - 1);
+    PlayerStats::SetHealKitsCount(eng::AddClamped(PlayerStats::healKitsCount, -1));
 }
 
 void PlayerControls::Resurrect() {

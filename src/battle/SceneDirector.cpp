@@ -17,6 +17,7 @@
 #include "enemies/SmokeZone.h"
 #include "enemies/ZombieMeele.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -585,7 +586,7 @@ void SceneDirector::LevelWon(Enemy* deadEnemy) {
                         const std::string grade = Helpers::GetDropGradeBasedOnCoeff(1);
                         SpawnItemDropVisual(pos, grade, "parts", 1, "");
                         PlayerStats::AddCraftPartsToInventory(grade, 1, false);
-                        partsReceived += 1;
+                        partsReceived = eng::AddClamped(partsReceived, 1);
                     }
                 }
                 isGateOpened = true;
@@ -605,8 +606,8 @@ void SceneDirector::LevelWon(Enemy* deadEnemy) {
 void SceneDirector::PayKill(Enemy* deadEnemy) {
     if (currentGoldReceivedMobNum >= currentGoldReceiveMax) return;
     currentGoldReceivedMobNum += 1;
-    PlayerStats::SetGold(PlayerStats::GetGold() + currentLevelGoldSingleMobValue);
-    goldReceived += currentLevelGoldSingleMobValue;
+    PlayerStats::SetGold(eng::AddClamped(PlayerStats::GetGold(), currentLevelGoldSingleMobValue));
+    goldReceived = eng::AddClamped(goldReceived, currentLevelGoldSingleMobValue);
 
     ZombieMeele* zm = deadEnemy->zm ? deadEnemy->zm.Get() : deadEnemy->GetComponent<ZombieMeele>();
     const bool spawned = zm && zm->isSpawned;
@@ -614,7 +615,7 @@ void SceneDirector::PayKill(Enemy* deadEnemy) {
 
     if (eng::Random::Range(0.01f, 100.f) <= singleMobDropItemChance && !spawned) {
         const std::string grade = Helpers::GetDropGradeBasedOnCoeff(1);
-        itemsReceived += 1;
+        itemsReceived = eng::AddClamped(itemsReceived, 1);
         const ItemLvlRange range = PlayerStats::GetMinMaxItemLvlBasedOnProgress();
         const int lvl = eng::Random::Range(range.min, range.max);
         std::string itemName;
@@ -637,7 +638,7 @@ void SceneDirector::PayKill(Enemy* deadEnemy) {
         const int count = r > 0.75f ? 3 : r > 0.4f ? 2 : 1;
         SpawnItemDropVisual(pos, grade, "parts", count, "");
         PlayerStats::AddCraftPartsToInventory(grade, count, false);
-        partsReceived += 1;
+        partsReceived = eng::AddClamped(partsReceived, 1);
     }
 }
 
@@ -665,7 +666,7 @@ void SceneDirector::SpawnHealKit(eng::Vec3 spawnPos, int hpToRestore) {
 }
 
 void SceneDirector::AddHealthKit() {
-    PlayerStats::SetHealKitsCount(PlayerStats::healKitsCount + 1);
+    PlayerStats::SetHealKitsCount(eng::AddClamped(PlayerStats::healKitsCount, 1));
 }
 
 // ---------------------------------------------------------------------------------------------------

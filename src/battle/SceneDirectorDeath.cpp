@@ -7,6 +7,7 @@
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "persistence/PlayerPrefsSafe.h"
@@ -66,7 +67,8 @@ void SceneDirector::TryResurrect(const std::string& type) {
         StartRewardedOffer("Resurrect", "battle_resurrect");
     } else if (type == "crystals") {
         if (PlayerStats::GetCrystals() < Config::reviveCrystalsCost) return;
-        PlayerStats::SetCrystals(PlayerStats::GetCrystals() - Config::reviveCrystalsCost);
+        PlayerStats::SetCrystals(
+            eng::AddClamped(PlayerStats::GetCrystals(), -1LL * Config::reviveCrystalsCost));
         UseLiveAndRevive();
     } else {
         UseLiveAndRevive();

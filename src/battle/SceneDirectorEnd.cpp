@@ -9,6 +9,7 @@
 #include "data/Config.h"
 #include "data/LevelStats.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -162,7 +163,7 @@ void SceneDirector::ShowGameResultsPopup() {
 
 int SceneDirector::ApplyDoubleGoldReward() {
     if (!is2xGoldApplied) {
-        PlayerStats::SetGold(PlayerStats::GetGold() + goldReceived);
+        PlayerStats::SetGold(eng::AddClamped(PlayerStats::GetGold(), goldReceived));
         goldReceived *= 2;
         is2xGoldApplied = true;
         AnalyticsEvents::DoubleGoldUsed(currentLevel.name, playMode, PlayerStats::HavePremium());
@@ -253,9 +254,9 @@ void SceneDirector::GetFortuneReward(const LuckyWheelItem& lwItem) {
     eng::Log::Info("Fortune prize: {}", t);
     // Prizes go to the player directly, not into the level's tallies.
     if (t == "big-coin" || t == "mid-coin" || t == "small-coin") {
-        PlayerStats::SetGold(PlayerStats::GetGold() + lwItem.count);
+        PlayerStats::SetGold(eng::AddClamped(PlayerStats::GetGold(), lwItem.count));
     } else if (t == "crystal-small" || t == "crystal-mid") {
-        PlayerStats::SetCrystals(PlayerStats::GetCrystals() + lwItem.count);
+        PlayerStats::SetCrystals(eng::AddClamped(PlayerStats::GetCrystals(), lwItem.count));
     } else if (t == "parts-green" || t == "parts-gray") {
         PlayerStats::AddCraftPartsToInventory(t.substr(t.find('-') + 1), lwItem.count, false);
     } else if (t == "heal-kit") {
@@ -278,7 +279,8 @@ void SceneDirector::HealKitsPromoAdsStart() {
 
 void SceneDirector::HealKitsPromoGetByCrystals() {
     if (PlayerStats::GetCrystals() < Config::healKitsPromoCrystalsCost) return;
-    PlayerStats::SetCrystals(PlayerStats::GetCrystals() - Config::healKitsPromoCrystalsCost);
+    PlayerStats::SetCrystals(
+        eng::AddClamped(PlayerStats::GetCrystals(), -1LL * Config::healKitsPromoCrystalsCost));
     HealKitsPromoAdWatched();
 }
 

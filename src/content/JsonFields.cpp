@@ -1,4 +1,5 @@
 #include "content/JsonFields.h"
+#include "engine/base/JsonFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -153,13 +154,15 @@ void JsonFields::RejectUnknown(std::initializer_list<const char*> alsoAllowed) c
 }
 
 eng::Json ReadJsonFile(const std::string& path, const std::string& shownName) {
-    std::ifstream in(path);
-    if (!in) throw ContentError(shownName + ": cannot be read (" + path + ")");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text;
     try {
-        return eng::Json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        text = eng::ReadRegularFile(path, eng::kMaxJsonFileBytes);
+    } catch (const eng::JsonError& e) {
+        throw ContentError(shownName + ": cannot be read (" + e.what() + ")");
+    }
+    try {
+        return eng::ParseJson(text);
+    } catch (const eng::JsonError& e) {
         throw ContentError(shownName + ": not valid JSON: " + e.what());
     }
 }

@@ -1,5 +1,7 @@
 #include "data/DataConsole.h"
 
+#include <cmath>
+
 #include "data/Config.h"
 #include "data/Fibo.h"
 #include "data/Helpers.h"
@@ -22,8 +24,14 @@ eng::Color ColorFromJson(const eng::Json& j) {
 }
 
 eng::Vec3 Vec3FromJson(const eng::Json& j) {
-    if (!j.is_array() || j.size() != 3) throw eng::ConsoleError("a vector is [x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+        throw eng::ConsoleError("a vector is [x, y, z]");
+    auto c = [&](size_t i, const char* name) {
+        const double v = j[i].get<double>();
+        return eng::Console::Coordinate(
+            std::fabs(v) <= eng::Console::kMaxCoordinate ? static_cast<float>(v) : INFINITY, name);
+    };
+    return {c(0, "x"), c(1, "y"), c(2, "z")};
 }
 
 template <class List>
@@ -152,7 +160,9 @@ void RegisterLevels(eng::Console& c) {
         .ReadOnly("dict", [] { return eng::Json(LevelStats::dict()); })
         .Op("GetLevelByName", &LevelStats::GetLevelByName)
         .Op("GetChapterMaxLevel", &LevelStats::GetChapterMaxLevel)
-        .Op("GetRandomAdventuresLevelPack", &LevelStats::GetRandomAdventuresLevelPack);
+        .Op("GetRandomAdventuresLevelPack", &LevelStats::GetRandomAdventuresLevelPack)
+        .Within(0, 0, 100)
+        .Within(1, 1, 4);
 }
 
 void RegisterHelpers(eng::Console& c) {

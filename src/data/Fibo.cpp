@@ -26,6 +26,10 @@ const std::map<std::string, float> Fibo::coeffs{
 
 float Fibo::GetFibo(const std::string& type, int level) {
     if (level < 1) throw std::out_of_range("Fibo level " + std::to_string(level) + " is below 1");
+    // The cache grows to the level asked for; no level of the game comes near this.
+    if (level > kMaxLevel)
+        throw std::out_of_range("Fibo level " + std::to_string(level) + " is above " +
+                                std::to_string(kMaxLevel));
     auto series = fiboDict.find(type);
     auto growth = coeffs.find(type);
     if (series == fiboDict.end() || growth == coeffs.end()) throw std::out_of_range("no Fibo series " + type);

@@ -13,8 +13,10 @@ public:
     /// Series name to its growth per level beyond the seeds.
     static const std::map<std::string, float> coeffs;
 
-    /// The value of series `type` at `level` (1-based). A level below 1 or an unknown series throws
-    /// std::out_of_range.
+    /// The highest level a series is computed to (prices, stats and rewards stay far below it).
+    static constexpr int kMaxLevel = 1000;
+    /// The value of series `type` at `level` (1-based). A level below 1 or above kMaxLevel, or an unknown
+    /// series, throws std::out_of_range.
     static float GetFibo(const std::string& type, int level);
     /// [0] the total bonus at level `lvl` for scale `skillCoeff`, [1] what the next level adds; both
     /// rounded to 2 decimals, halves to even.

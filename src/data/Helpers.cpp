@@ -6,6 +6,7 @@
 
 #include "data/Config.h"
 #include "engine/base/Base64.h"
+#include "engine/base/Math.h"
 #include "engine/base/Random.h"
 
 std::string Helpers::GetDropGradeBasedOnCoeff(float coeff) {
@@ -35,7 +36,7 @@ std::string Helpers::KFormatDigit(int d) {
 
 int Helpers::Calculate10endValue(float initValue) {
     const float tenths = initValue / 10.f;
-    return static_cast<int>(std::nearbyint(static_cast<double>(tenths))) * 10;
+    return eng::ToIntClamped(std::nearbyint(static_cast<double>(tenths)) * 10);
 }
 
 std::string Helpers::Base64Encode(const std::string& plainText) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "data/Config.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/base/Random.h"
@@ -198,10 +199,12 @@ std::string ItemDatabase::DefaultCataloguePath() {
 }
 
 void ItemDatabase::LoadCatalogue(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw CatalogueError(path + ": cannot be read");
-    eng::Json doc = eng::Json::parse(in, nullptr, false);
-    if (doc.is_discarded()) throw CatalogueError(path + ": not valid JSON");
+    eng::Json doc;
+    try {
+        doc = eng::LoadJsonFile(path);
+    } catch (const eng::JsonError& e) {
+        throw CatalogueError(e.what());
+    }
     LoadCatalogueJson(doc, path);
 }
 

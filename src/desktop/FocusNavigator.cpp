@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/base/Json.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/core/GameObject.h"
@@ -111,12 +112,12 @@ std::vector<std::string> Words(const eng::Json& j, const char* key, std::vector<
 
 FocusNavigator::FocusNavigator() {
     eng::Json j = eng::Json::object();
-    std::ifstream f(eng::Paths::Content("render/navigation.json"));
-    if (f) {
+    const std::string path = eng::Paths::Content("render/navigation.json");
+    if (std::ifstream(path)) {
         try {
-            j = eng::Json::parse(f);
-        } catch (const std::exception& e) {
-            eng::Log::Warn("render/navigation.json: {}", e.what());
+            j = eng::LoadJsonFile(path);
+        } catch (const eng::JsonError& e) {
+            eng::Log::Warn("{}", e.what());
         }
     }
     backNames_ = Words(j, "back", {"back", "close", "no", "cancel"});

@@ -33,6 +33,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "render/SceneRenderer.h"
+#include "render/Screenshot.h"
 
 using eng::Key;
 using eng::Vec2;
@@ -491,9 +492,11 @@ void Window::Capture(const std::string& path) {
     if (!s) return;
     // What is on screen now is the last presented frame only on some drivers: draw it once more.
     DrawContents();
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0 ||
-        IMG_SavePNG(s, path.c_str()) != 0)
+    std::string error;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0)
         eng::Log::Error("Cannot capture the window to {}: {}", path, SDL_GetError());
+    else if (!SavePng(s, path, error))
+        eng::Log::Error("Cannot capture the window to {}: {}", path, error);
     SDL_FreeSurface(s);
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/audio/Audio.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/base/Paths.h"
@@ -261,9 +262,9 @@ int SoundSynth::RegisterAll(const std::string& path) {
     }
     eng::Json j;
     try {
-        j = eng::Json::parse(f);
-    } catch (const std::exception& e) {
-        eng::Log::Error("{}: {}", path, e.what());
+        j = eng::LoadJsonFile(path);
+    } catch (const eng::JsonError& e) {
+        eng::Log::Error("{}", e.what());
         return 0;
     }
     int count = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Math.h"
 #include "progression/PlayerStats.h"
 #include "services/AnalyticsEvents.h"
 
@@ -52,7 +53,7 @@ bool DailyRewards::CanBattleFreeDailyAds5CrystalsChest() {
 
 void DailyRewards::FinishBattleFreeDailyAds5Crystals() {
     battleFreeDailyAds5CrystalsOpened = Now();
-    PlayerStats::SetCrystals(PlayerStats::GetCrystals() + kFreeCrystals);
+    PlayerStats::SetCrystals(eng::AddClamped(PlayerStats::GetCrystals(), kFreeCrystals));
     LogQuest("5_ads_crystals");
 }
 
@@ -66,13 +67,13 @@ std::string DailyRewards::GetStatusZombieKilledQuest() {
 }
 
 void DailyRewards::ZombieKilledQuestTriggerPlus() {
-    zombiesKilled = std::min(zombiesKilled + 1, zombiesNeedToKill);
+    zombiesKilled = std::min(eng::AddClamped(zombiesKilled, 1), zombiesNeedToKill);
 }
 
 void DailyRewards::FinishQuestZombiesKilled100() {
     zombie100killedOpened = Now();
     zombiesKilled = 0;
-    PlayerStats::SetGold(PlayerStats::GetGold() + PlayerStats::GetGoldBasedOnLvlCoeff());
+    PlayerStats::SetGold(eng::AddClamped(PlayerStats::GetGold(), PlayerStats::GetGoldBasedOnLvlCoeff()));
     LogQuest("100_zombies");
 }
 

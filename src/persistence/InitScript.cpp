@@ -116,15 +116,27 @@ void InitScript::onTermsClick() {
 void InitScript::CloudDataReceived(bool /*success*/) {
     eng::Log::Info("{}", Config::debugMode ? "?????????????DEBUG MODE???????????"
                                            : "***********PROD MODE**************");
+    if (!storeSetAside.empty()) {
+        OnUnreadable("", storeSetAside);
+        return;
+    }
     std::string stored;
+    size_t backups = 0;
     try {
         stored = CloudSaveStore::Get();
+        if (!CloudSaveStore::IsSavedProgress(stored)) backups = CloudSaveStore::Backups().size();
     } catch (const eng::StorageError& e) {
-        StopStartup(std::string("the saved progress could not be read: ") + e.what());
+        OnUnreadable("", e.what());
         return;
     }
     if (!CloudSaveStore::IsSavedProgress(stored)) {
-        NewPlayer();
+        // Backups are only ever made of a stored record: with them beside it, an empty store has lost
+        // the player's progress (an emptied or replaced database file), it is not a new player.
+        if (backups > 0)
+            OnUnreadable(stored, "the store holds no saved progress, but " + std::to_string(backups) +
+                                     (backups == 1 ? " backup of it exists" : " backups of it exist"));
+        else
+            NewPlayer();
         return;
     }
     SaveData record;
@@ -168,6 +180,7 @@ void InitScript::CreateNewPlayer() {
 
 void InitScript::NewPlayer() {
     unreadableReason_.clear();
+    storeSetAside.clear();
     if (view) view->HideRecovery();
     CreateNewPlayer();
     if (contestCanContinue) PlayFirstLevel();
@@ -187,8 +200,10 @@ void InitScript::OnUnreadable(const std::string& stored, const std::string& reas
     unreadableReason_ = reason;
     eng::Log::Error("the saved progress could not be read: {}", reason);
     try {
-        std::string key = CloudSaveStore::KeepUnreadable(stored);
-        eng::Log::Info("the unreadable record is kept as {}", key);
+        if (CloudSaveStore::IsSavedProgress(stored)) {
+            std::string key = CloudSaveStore::KeepUnreadable(stored);
+            eng::Log::Info("the unreadable record is kept as {}", key);
+        }
     } catch (const eng::StorageError& e) {
         eng::Log::Error("the unreadable record could not be copied aside: {}", e.what());
     }
@@ -234,6 +249,7 @@ bool InitScript::RestoreBackup() {
             return false;
         }
         eng::Log::Info("restored the backup {}", b.key);
+        storeSetAside.clear();  // the restored record now stands in the new store
         CloudDataReceived(false);
         return true;
     }

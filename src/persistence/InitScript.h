@@ -4,7 +4,8 @@
 // player and starts the first campaign level.
 //
 // A stored record that cannot be read is never half-applied and never lost: it is checked in full before
-// the model changes and a copy is kept under its own key. In the game the start scene then shows why,
+// the model changes and a copy is kept under its own key. A store that is damaged, or empty beside
+// backups of a record, counts as such a record too. In the game the start scene then shows why,
 // with the choices to try again, to restore the newest good backup or (after a confirmation) to start a
 // new game. Headless, unreadablePolicy says what to do; by default start-up stops with
 // kExitUnreadableSave and the reason in exitReason.
@@ -59,6 +60,10 @@ public:
     /// SceneDirector.PlayCampaign(chapterIndex, difficulty, no level), installed by the battle layer
     /// (which sits above this one); without it the first level scene is saved for and loaded directly.
     static inline std::function<void(int chapterIndex, const std::string& difficulty)> playCampaign;
+
+    /// Set by the program when the store was damaged and set aside at start-up (what was kept where):
+    /// start-up then handles it as a record that cannot be read, whatever the new store holds.
+    static inline std::string storeSetAside;
 
     /// Set when start-up had to stop (headless): the exit code and the reason.
     static inline int exitCode = 0;

@@ -27,7 +27,7 @@ SaveData Checked(const std::string& stored) {
 
 Json SaveCommand(const std::vector<std::string>& a) {
     if (a.empty()) {
-        if (!PlayerProgress::SaveProgress(true))
+        if (!PlayerProgress::SaveProgress(true) || !PlayerProgress::WaitForSaves())
             throw ConsoleError("not saved: " + PlayerProgress::lastSaveError);
         return "saved";
     }
@@ -175,7 +175,8 @@ void RegisterPersistenceConsole(eng::Console& c) {
         .Op("FinishQuestWatch5AdsQuest", &D::FinishQuestWatch5AdsQuest)
         .Op("GetStatusDailyQuestById", &D::GetStatusDailyQuestById)
         .Op("GetStatusDailyQuestLastCompletedId", &D::GetStatusDailyQuestLastCompletedId)
-        .Op("CompleteDailyQuestById", &D::CompleteDailyQuestById);
+        .Op("CompleteDailyQuestById", &D::CompleteDailyQuestById)
+        .Within(0, 0, 4);
 
     c.Singleton<InitScript>("InitScript", [] { return InitScript::Current(); })
         .Field("contestCanContinue", &InitScript::contestCanContinue)
@@ -215,7 +216,10 @@ void RegisterPersistenceConsole(eng::Console& c) {
         .Op("StoredCrafts", [] { return Checked(CloudSaveStore::Get()).crafts; })
         .Op("StoredSkills", [] { return Checked(CloudSaveStore::Get()).skills; });
     c.Static("PlayerStats")
-        .Op("SaveProgress", [](bool cloudUpdate) { return PlayerProgress::SaveProgress(cloudUpdate); })
+        .Op("SaveProgress",
+            [](bool cloudUpdate) {
+                return PlayerProgress::SaveProgress(cloudUpdate) && PlayerProgress::WaitForSaves();
+            })
         .Op("LoadProgress", [](const Json& record) {
             SaveData d;
             try {

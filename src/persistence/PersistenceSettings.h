@@ -19,7 +19,7 @@ struct PersistenceSettings {
     /// $XDG_CONFIG_HOME/drovask/persistence.json
     static std::string DefaultPath();
     /// The defaults overridden by the keys of the JSON object in path. A missing file gives the defaults;
-    /// a malformed file or a value of the wrong type is logged and skipped.
+    /// a malformed file or a value of the wrong type or out of its range is logged and skipped.
     static PersistenceSettings Load(const std::string& path);
     /// Hands the values to the classes that use them.
     void Apply() const;

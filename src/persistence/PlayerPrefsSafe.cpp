@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/base/Log.h"
 #include "engine/base/Sha256.h"
 #include "engine/storage/Storage.h"
 
@@ -12,8 +13,9 @@ int Mask(int v) {
     return static_cast<int>(static_cast<std::uint32_t>(v) ^ PlayerPrefsSafe::kMask);
 }
 
-// The checked value of a key, or nullopt when either entry is missing or they disagree.
-std::optional<int> ReadChecked(const std::string& key) {
+// The checked value of a key, or nullopt when either entry is missing or they disagree, or the store
+// cannot be read.
+std::optional<int> ReadChecked(const std::string& key) try {
     eng::Storage& store = eng::Storage::Instance();
     std::optional<int> stored = store.FindInt(PlayerPrefsSafe::StringHash(key));
     if (!stored) return std::nullopt;
@@ -21,6 +23,20 @@ std::optional<int> ReadChecked(const std::string& key) {
     std::optional<int> check = store.FindInt(PlayerPrefsSafe::StringHash("_" + key));
     if (!check || *check != PlayerPrefsSafe::IntHash(value)) return std::nullopt;
     return value;
+} catch (const eng::StorageError& e) {
+    eng::Log::Error("the preference {} could not be read: {}", key, e.what());
+    return std::nullopt;
+}
+
+// A write that does not land leaves the previous entries; the player is told progress was not saved.
+template <class F>
+void Write(const std::string& key, F write) {
+    try {
+        eng::Storage::Instance().Transaction(write);
+    } catch (const eng::StorageError& e) {
+        eng::Log::Error("the preference {} was not stored: {}", key, e.what());
+        eng::Storage::WriteFailed.Raise(e.what());
+    }
 }
 
 }  // namespace
@@ -46,7 +62,7 @@ int PlayerPrefsSafe::IntHash(int x) {
 void PlayerPrefsSafe::SetInt(const std::string& key, int value) {
     eng::Storage& store = eng::Storage::Instance();
     // One transaction, so a crash between the two writes cannot leave a value without its check.
-    store.Transaction([&] {
+    Write(key, [&] {
         store.SetInt(StringHash(key), Mask(value));
         store.SetInt(StringHash("_" + key), IntHash(value));
     });
@@ -62,7 +78,7 @@ bool PlayerPrefsSafe::HasKey(const std::string& key) {
 
 void PlayerPrefsSafe::DeleteKey(const std::string& key) {
     eng::Storage& store = eng::Storage::Instance();
-    store.Transaction([&] {
+    Write(key, [&] {
         store.DeleteKey(StringHash(key));
         store.DeleteKey(StringHash("_" + key));
     });

@@ -2,6 +2,9 @@
 // Integer preferences that hide their key names and values and notice edits. Each key K is kept as two
 // entries of the preference store: StringHash(K) holds the value XOR a mask, StringHash("_" + K) holds
 // IntHash(value). An entry that was edited, deleted or copied from another key reads as absent.
+//
+// A storage fault never stops the game: a read that fails gives the default, a write that fails leaves the
+// previous entries, is logged and raises eng::Storage::WriteFailed.
 #include <cstdint>
 #include <string>
 

@@ -4,11 +4,13 @@
 #include <map>
 
 #include "data/ItemDatabase.h"
+#include "data/LevelStats.h"
 #include "engine/base/Base64.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/DailyRewards.h"
+#include "persistence/SaveWriter.h"
 #include "progression/PlayerStats.h"
 
 namespace {
@@ -145,6 +147,110 @@ void PlayerProgress::Validate(const SaveData& d) {
         Fail("choosedHeroId", "no hero has the id " + std::to_string(d.choosedHeroId));
 }
 
+namespace {
+
+// The slot an item of a child type goes to ("acc" for the three accessory slots), empty for none.
+std::string SlotKind(const std::string& childType) {
+    static const std::vector<std::string> kWeapons{"automat", "pistol", "snipe", "shotgun"};
+    if (Contains(kWeapons, childType)) return "gun";
+    if (childType == "parts" || childType == "custom") return "";
+    return childType == "accessory" ? "acc" : childType;
+}
+
+void NotNegative(const char* path, long long v) {
+    if (v < 0) Fail(path, std::to_string(v) + " is negative");
+}
+
+// Skill prices grow by a quarter a level: far before this one no amount of gold buys the next.
+constexpr int kMaxSkillLevel = 100;
+
+}  // namespace
+
+void PlayerProgress::CheckPossible(const SaveData& d) {
+    const ItemDatabase& db = Catalogue();
+    if (!eng::DateTime::Parse(d.saveDate))
+        Fail("saveDate",
+             eng::Json(d.saveDate).dump() + " is not a date and time like \"1/31/2026 9:05:00 PM\"");
+    NotNegative("gold", d.gold);
+    NotNegative("crystals", d.crystals);
+    NotNegative("healKits", d.healKits);
+    NotNegative("interstitialWatched", d.interstitialWatched);
+    NotNegative("rewardedWatched", d.rewardedWatched);
+    NotNegative("zombiesKilled", d.zombiesKilled);
+    NotNegative("watch5AdsAdsWatched", d.watch5AdsAdsWatched);
+
+    // Progress is chapter x 100 + level, the last level of a chapter counting as the next one's 00.
+    const int chapters = static_cast<int>(LevelStats::dict().size());
+    const int c = d.maxChapter / 100, r = d.maxChapter % 100;
+    const bool progressExists = d.maxChapter == 0 || (c >= 1 && c <= chapters && r >= 1 && r <= 29) ||
+                                (c >= 2 && c <= chapters + 1 && r == 0);
+    if (!progressExists)
+        Fail("maxChapter", std::to_string(d.maxChapter) + " is no level of the " + std::to_string(chapters) +
+                               " chapters (101 to " + std::to_string((chapters + 1) * 100) + ")");
+
+    // No drop, craft or offer makes an item above the level range of the furthest progress.
+    const int maxItemLvl = PlayerStats::CalculateMinMaxItemLvlBasedOnProgress((chapters + 1) * 100).max;
+    std::map<std::string, size_t> slotHolder;
+    for (size_t i = 0; i < d.items.size(); ++i) {
+        const SavedInventoryItem& it = d.items[i];
+        const std::string path = "items[" + std::to_string(i) + "]";
+        const InvItemRef t = TemplateFor(db, it.itemDbId);
+        const bool stackable = t && (t->Type() == "parts" || t->Type() == "custom");
+        const int lvlMax = stackable ? 1 : maxItemLvl;
+        if (it.itemLvl < 1 || it.itemLvl > lvlMax)
+            Fail(path + ".itemLvl",
+                 std::to_string(it.itemLvl) + " is not an item level (1 to " + std::to_string(lvlMax) + ")");
+        if (stackable ? it.stack < 1 : it.stack != 1)
+            Fail(path + ".stack",
+                 std::to_string(it.stack) + (stackable ? " is not a stack (1 or more)"
+                                                       : " is not 1 for an item that does not stack"));
+        if (it.health < 0) Fail(path + ".health", std::to_string(it.health) + " is negative");
+        for (auto [name, v] : {std::pair{"power", it.power},
+                               {"crit", it.crit},
+                               {"critDmg", it.critDmg},
+                               {"dodge", it.dodge},
+                               {"accuracy", it.accuracy},
+                               {"armor", it.armor},
+                               {"aoeResist", it.aoeResist},
+                               {"penetration", it.penetration}})
+            if (v < 0) Fail(path + "." + name, eng::FloatToString(v) + " is negative");
+        if (it.equippedSlot.empty()) continue;
+        const std::string kind = t ? SlotKind(t->Type()) : "";
+        const std::string slotKind = it.equippedSlot.rfind("acc", 0) == 0 ? "acc" : it.equippedSlot;
+        if (kind != slotKind)
+            Fail(path + ".equippedSlot", "an item of type \"" + (t ? t->Type() : std::string()) +
+                                             "\" does not go in \"" + it.equippedSlot + "\"");
+        if (auto [at, fresh] = slotHolder.emplace(it.equippedSlot, i); !fresh)
+            Fail(path + ".equippedSlot",
+                 "items[" + std::to_string(at->second) + "] is already in \"" + it.equippedSlot + "\"");
+    }
+
+    const auto& heroes = db.Characters();
+    for (size_t i = 0; i < d.purchasedHeroesIds.size(); ++i) {
+        const int id = d.purchasedHeroesIds[i];
+        if (std::none_of(heroes.begin(), heroes.end(), [&](const CharacterRef& h) { return h->id == id; }))
+            Fail("purchasedHeroesIds[" + std::to_string(i) + "]", "no hero has the id " + std::to_string(id));
+    }
+
+    for (size_t i = 0; i < d.crafts.size(); ++i)
+        if (d.crafts[i].level < 1 || d.crafts[i].level > maxItemLvl)
+            Fail("crafts[" + std::to_string(i) + "].level", std::to_string(d.crafts[i].level) +
+                                                                " is not an item level (1 to " +
+                                                                std::to_string(maxItemLvl) + ")");
+
+    const auto& plates = db.SkillPlates();
+    for (size_t i = 0; i < d.skills.size(); ++i) {
+        const SavedSkillItem& sk = d.skills[i];
+        const std::string path = "skills[" + std::to_string(i) + "]";
+        if (std::none_of(plates.begin(), plates.end(),
+                         [&](const SkillPlateRef& p) { return p->id == sk.skillDbLink; }))
+            Fail(path + ".skillDbLink", "no skill has the id " + std::to_string(sk.skillDbLink));
+        if (sk.currentLevel < 1 || sk.currentLevel > kMaxSkillLevel)
+            Fail(path + ".currentLevel", std::to_string(sk.currentLevel) + " is not a skill level (1 to " +
+                                             std::to_string(kMaxSkillLevel) + ")");
+    }
+}
+
 SaveData PlayerProgress::DecodeAndValidate(std::string_view stored) {
     SaveData d = SaveData::Decode(stored);
     Validate(d);
@@ -215,25 +321,45 @@ void PlayerProgress::LoadProgress(const SaveData& d) {
 }
 
 bool PlayerProgress::SaveProgress(bool /*cloudUpdate*/) {
+    DeliverResults();
     if (!modelReady) {
         eng::Log::Warn("not saving: no player has been loaded or created yet");
         return false;
     }
     try {
-        SaveData record = BuildSaveData();
         // What would not load is never stored over a good record: the catalogue checks here, and the
         // writer refuses values the reader would refuse (non-finite numbers, text that is not UTF-8).
+        SaveData record = BuildSaveData();
         Validate(record);
-        std::string json = record.ToJsonText();
-        eng::Log::Debug("{}", json);
-        CloudSaveStore::Store(eng::Base64::Encode(json),
-                              [](const std::string& previous) { return IsGood(previous); });
+        SaveWriter::Submit(std::move(record), CloudSaveStore::Here());
     } catch (const std::exception& e) {
-        lastSaveError = e.what();
-        eng::Log::Error("the progress was not saved: {}", lastSaveError);
-        SaveFailed.Raise(kSaveFailedMessage);
+        Failed(e.what());
         return false;
     }
-    lastSaveError.clear();
+    if (!SaveWriter::background) return DeliverResults();
     return true;
+}
+
+bool PlayerProgress::WaitForSaves() {
+    SaveWriter::Wait();
+    return DeliverResults();
+}
+
+bool PlayerProgress::DeliverResults() {
+    bool allLanded = true;
+    for (const auto& r : SaveWriter::TakeResults()) {
+        if (r) {
+            Failed(*r);
+            allLanded = false;
+        } else {
+            lastSaveError.clear();
+        }
+    }
+    return allLanded;
+}
+
+void PlayerProgress::Failed(const std::string& why) {
+    lastSaveError = why;
+    eng::Log::Error("the progress was not saved: {}", lastSaveError);
+    SaveFailed.Raise(kSaveFailedMessage);
 }

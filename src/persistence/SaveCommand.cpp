@@ -1,10 +1,10 @@
 #include "persistence/SaveCommand.h"
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 
+#include "engine/base/JsonFile.h"
 #include "engine/storage/Storage.h"
 #include "persistence/CloudSaveStore.h"
 #include "persistence/PlayerProgress.h"
@@ -55,21 +55,26 @@ int Decode(std::ostream& out, std::ostream& err) {
 }
 
 int Import(const std::string& source, std::istream& in, std::ostream& out, std::ostream& err) {
+    // A little more than the largest record, so one too large is refused as such.
+    const std::size_t limit = SaveData::kMaxStoredBytes + 4096;
     std::string text;
     if (source == "-") {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        text.resize(limit + 1);
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
     } else {
-        std::ifstream f(source, std::ios::binary);
-        if (!f) {
-            err << "drovask: cannot read " << source << "\n";
+        try {
+            text = eng::ReadRegularFile(source, limit);
+        } catch (const eng::JsonError& e) {
+            err << "drovask: the record was not imported: " << e.what() << "\n";
             return kRefused;
         }
-        text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
     text = Trimmed(std::move(text));
     SaveData record;
     try {
         record = PlayerProgress::DecodeAndValidate(text);
+        PlayerProgress::CheckPossible(record);
     } catch (const SaveRecordError& e) {
         err << "drovask: the record was not imported: " << e.what() << "\n";
         return kRefused;

@@ -11,6 +11,7 @@
 
 #include "engine/base/Base64.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/JsonFile.h"
 
 namespace {
 
@@ -729,6 +730,7 @@ public:
     }
     bool binary(eng::Json::binary_t&) { return Scalar1(Scalar{}); }
     bool start_object(std::size_t) {
+        Deeper();
         stack_.push_back(stack_.back()->StartObject());
         return true;
     }
@@ -738,6 +740,7 @@ public:
     }
     bool end_object() { return Close(); }
     bool start_array(std::size_t) {
+        Deeper();
         stack_.push_back(stack_.back()->StartArray());
         return true;
     }
@@ -750,6 +753,12 @@ public:
     }
 
 private:
+    // Unknown keys may hold anything, but nothing nested without end.
+    void Deeper() const {
+        if (stack_.size() > static_cast<size_t>(eng::kMaxJsonDepth))
+            throw SaveRecordError("the record is nested deeper than " + std::to_string(eng::kMaxJsonDepth) +
+                                  " levels");
+    }
     bool Scalar1(const Scalar& v) {
         stack_.back()->Value(v);
         return true;
@@ -817,9 +826,12 @@ SaveData SaveData::FromJsonText(std::string_view text) {
 
 eng::Json SaveData::DecodeJson(std::string_view stored) {
     std::string text = Base64Text(stored);
-    eng::Json j = eng::Json::parse(text, nullptr, false);
-    if (j.is_discarded()) FromJsonText(text);  // throws the parse error, worded as for loading
-    return j;
+    try {
+        return eng::ParseJson(text);
+    } catch (const eng::JsonError&) {
+        FromJsonText(text);  // throws the parse error, worded as for loading
+        throw SaveRecordError("the record is not valid JSON");
+    }
 }
 
 SaveData SaveData::Decode(std::string_view stored) {

@@ -98,8 +98,9 @@ struct SaveData {
     /// Base64 text -> JSON, without checking the record's fields (for showing a bad record).
     static eng::Json DecodeJson(std::string_view stored);
 
-    /// Stored values longer than this are refused before decoding.
-    static constexpr std::size_t kMaxStoredBytes = 16u << 20;
+    /// Stored values longer than this are refused before decoding: a record of a thousand items is
+    /// about 350 KiB.
+    static constexpr std::size_t kMaxStoredBytes = 4u << 20;
 };
 
 void to_json(eng::Json& j, const SavedInventoryItem& v);

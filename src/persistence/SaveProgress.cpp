@@ -2,6 +2,10 @@
 
 #include "persistence/PlayerProgress.h"
 
+void SaveProgress::Update() {
+    PlayerProgress::DeliverResults();
+}
+
 void SaveProgress::OnApplicationQuit() {
     PlayerProgress::SaveProgress(true);
 }

@@ -2,6 +2,7 @@
 #include "progression/PlayerStats.h"
 
 #include "data/ItemDatabase.h"
+#include "engine/base/Math.h"
 
 namespace {
 // Calendar years, as a date picker counts them: 29 February becomes 28 February in a common year.
@@ -75,18 +76,18 @@ int PlayerStats::GetShopCoinsValueByCrystals(int crystalsNum) {
     float coins = Config::crystalCoinsCourse * static_cast<float>(crystalsNum);
     coins = coins * GetProgressGoldCoeff();
     coins = coins / 3.7f;
-    return static_cast<int>(coins);
+    return eng::ToIntClamped(coins);
 }
 
 bool PlayerStats::BuyCoinsByCrystals(int amount) {
     // A non-positive amount would pay out negative gold and refund crystals.
     if (amount <= 0 || GetCrystals() < amount) return false;
-    SetGold(GetGold() + GetShopCoinsValueByCrystals(amount));
-    SetCrystals(GetCrystals() - amount);
+    SetGold(eng::AddClamped(GetGold(), GetShopCoinsValueByCrystals(amount)));
+    SetCrystals(eng::AddClamped(GetCrystals(), -1LL * amount));
     return true;
 }
 
 bool PlayerStats::BuyCrystalsByMoney(int amount) {
-    SetCrystals(GetCrystals() + amount);
+    SetCrystals(eng::AddClamped(GetCrystals(), amount));
     return true;
 }

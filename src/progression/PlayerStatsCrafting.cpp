@@ -7,6 +7,7 @@
 #include "data/Fibo.h"
 #include "data/ItemDatabase.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "progression/NotificationService.h"
 #include "progression/PlayerStats.h"
@@ -146,7 +147,7 @@ CraftingItemPtr PlayerStats::StartCraft(const std::string& grade, const std::str
     craft->grade = grade;
     craftingList.push_back(craft);
     DecreaseResourceCount(below, costs.resourcesCount);
-    SetGold(GetGold() - costs.goldCount);
+    SetGold(eng::AddClamped(GetGold(), -1LL * costs.goldCount));
     return GetCraftBySlot(slotId);
 }
 
@@ -168,7 +169,7 @@ void PlayerStats::SpeedUpCraft(const CraftingItemPtr& item, const std::string& t
         eng::Log::Info("No Crystals to SpeedUp");
         return;
     }
-    SetCrystals(GetCrystals() - cost);
+    SetCrystals(eng::AddClamped(GetCrystals(), -1LL * cost));
     item->endTime = now - eng::TimeSpan::FromSeconds(1);
     NotificationService::Current().RemoveNotification(item->notificationId);
 }

@@ -3,6 +3,7 @@
 
 #include "data/ItemDatabase.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "progression/PlayerStats.h"
 
 void PlayerStats::InitHeroesList(int choosedId, const std::vector<int>& purchasedIds) {
@@ -33,9 +34,9 @@ void PlayerStats::PurchaseHero(const HeroItemPtr& hero) {
     if (!hero || !hero->heroDbLink || hero->purchased) return;
     const CharacterDataScriptAble& h = *hero->heroDbLink;
     if (h.priceGold > 0 && GetGold() >= h.priceGold) {
-        SetGold(GetGold() - h.priceGold);
+        SetGold(eng::AddClamped(GetGold(), -1LL * h.priceGold));
     } else if (h.priceCrystals > 0 && GetCrystals() >= h.priceCrystals) {
-        SetCrystals(GetCrystals() - h.priceCrystals);
+        SetCrystals(eng::AddClamped(GetCrystals(), -1LL * h.priceCrystals));
     } else if (!(h.priceMoney > 0)) {
         return;
     }
@@ -56,8 +57,8 @@ void PlayerStats::UpgradeSkill(const SkillItemPtr& skill) {
     if (!skill) return;
     const int price = skill->GetUpgradePrice();
     if (GetGold() < price) return;
-    skill->currentLevel += 1;
-    SetGold(GetGold() - price);
+    skill->currentLevel = eng::AddClamped(skill->currentLevel, 1);
+    SetGold(eng::AddClamped(GetGold(), -1LL * price));
     CalculateStats();
 }
 

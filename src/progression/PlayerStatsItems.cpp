@@ -6,6 +6,7 @@
 #include "data/Fibo.h"
 #include "data/ItemDatabase.h"
 #include "data/Rounding.h"
+#include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "progression/PlayerStats.h"
 
@@ -157,7 +158,7 @@ ItemPtr PlayerStats::FindPartsStack(const std::string& grade) {
 ItemPtr PlayerStats::AddCraftPartsToInventory(const std::string& grade, int count, bool updateInventory) {
     ItemPtr stack = FindPartsStack(grade);
     if (stack) {
-        stack->stack += count;
+        stack->stack = eng::AddClamped(stack->stack, count);
     } else {
         stack = std::make_shared<Item>();
         stack->itemDbRef = ItemDatabase::Get().GetPartsItem();

@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/base/Paths.h"
@@ -65,11 +66,10 @@ Looks::Looks() {
     palettes_[0] = Palette{};
     const std::string path = eng::Paths::Content("render/looks.json");
     try {
-        std::ifstream f(path);
-        if (!f) throw std::runtime_error("cannot be read; plain colours are used");
-        Parse(eng::Json::parse(f));
+        if (!std::ifstream(path)) throw std::runtime_error(path + ": cannot be read; plain colours are used");
+        Parse(eng::LoadJsonFile(path));
     } catch (const std::exception& e) {
-        eng::Log::Warn("{}: {}", path, e.what());
+        eng::Log::Warn("{}", e.what());
     }
 }
 

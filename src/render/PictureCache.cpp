@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/base/Json.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 
@@ -50,10 +51,9 @@ int PictureCache::Bucket(int px) {
 void PictureCache::LoadAliases() {
     aliasesLoaded_ = true;
     std::string path = eng::Paths::Content("pictures/aliases.json");
-    std::ifstream f(path);
-    if (!f) return;
+    if (!std::ifstream(path)) return;
     try {
-        eng::Json j = eng::Json::parse(f);
+        eng::Json j = eng::LoadJsonFile(path);
         const eng::Json exact = j.value("exact", eng::Json::object());
         for (auto& [k, v] : exact.items()) exact_[k] = v.get<std::string>();
         for (const auto& pair : j.value("contains", eng::Json::array()))

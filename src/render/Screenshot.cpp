@@ -3,8 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/base/ExitCode.h"
 #include "engine/console/Console.h"
@@ -30,7 +36,81 @@ bool IsLevelName(const std::string& s) {
            digits(us + 1, s.size());
 }
 
+// An SDL stream into a string: SDL_image writes the PNG there, so every byte's fate is ours to check.
+struct MemoryStream {
+    std::string bytes;
+    size_t at = 0;
+};
+
+SDL_RWops* OpenMemoryStream(MemoryStream& m) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = &m;
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<MemoryStream*>(c->hidden.unknown.data1)->bytes.size();
+    };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        auto* m = static_cast<MemoryStream*>(c->hidden.unknown.data1);
+        Sint64 base = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->at)
+                                              : static_cast<Sint64>(m->bytes.size());
+        if (base + offset < 0) return -1;
+        m->at = static_cast<size_t>(base + offset);
+        return static_cast<Sint64>(m->at);
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        auto* m = static_cast<MemoryStream*>(c->hidden.unknown.data1);
+        const size_t len = size * n;
+        if (m->bytes.size() < m->at + len) m->bytes.resize(m->at + len);
+        std::memcpy(m->bytes.data() + m->at, p, len);
+        m->at += len;
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
 }  // namespace
+
+bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+    MemoryStream png;
+    SDL_RWops* rw = OpenMemoryStream(png);
+    if (!rw || IMG_SavePNG_RW(surface, rw, 1) != 0) {
+        error = IMG_GetError();
+        return false;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    int err = 0;
+    while (done < png.bytes.size()) {
+        ssize_t n = ::write(fd, png.bytes.data() + done, png.bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A regular file is synced, so a disk that fills up says so here rather than later.
+    if (!err && regular && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) {
+        error = std::strerror(err);
+        if (regular) ::unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
 
 bool ParseSize(const std::string& s, int& w, int& h) {
     unsigned a = 0, b = 0;
@@ -120,10 +200,11 @@ int RunScreenshot(eng::Engine& e, eng::Console& console, const ScreenshotOptions
         std::fprintf(stderr, "drovask screenshot: cannot draw: %s\n", SDL_GetError());
         return kExitFailure;
     }
-    int rc = IMG_SavePNG(s, o.out.c_str());
+    std::string error;
+    bool saved = SavePng(s, o.out, error);
     SDL_FreeSurface(s);
-    if (rc != 0) {
-        std::fprintf(stderr, "drovask screenshot: cannot write %s: %s\n", o.out.c_str(), IMG_GetError());
+    if (!saved) {
+        std::fprintf(stderr, "drovask screenshot: cannot write %s: %s\n", o.out.c_str(), error.c_str());
         return kExitFailure;
     }
     std::printf("%s: scene '%s' after %g s, %dx%d\n", o.out.c_str(), e.activeSceneName().c_str(), o.seconds,

@@ -35,6 +35,10 @@ class Scene;
 /// Draws a scene off-screen with the software renderer into a new ARGB surface (the caller frees it).
 SDL_Surface* RenderOffscreen(eng::Scene& scene, int width, int height);
 
+/// Writes the surface as a PNG file; false with `error` saying why when any byte of it did not land (a
+/// full disk, /dev/full), and a partly written file is removed.
+bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error);
+
 /// The screenshot command on a started game; the console runs the --console lines and turns the bot on.
 /// Returns the exit code (errors go to standard error).
 int RunScreenshot(eng::Engine& e, eng::Console& console, const ScreenshotOptions& o);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/base/Json.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 
@@ -21,10 +22,10 @@ constexpr size_t kMeasureCacheLimit = 4096;
 std::vector<std::string> FontDirs() {
     std::vector<std::string> dirs;
     if (const char* d = std::getenv("DROVASK_FONT_DIR"); d && *d) dirs.emplace_back(d);
-    std::ifstream f(eng::Paths::Content("render/fonts.json"));
-    if (f) {
+    const std::string path = eng::Paths::Content("render/fonts.json");
+    if (std::ifstream(path)) {
         try {
-            eng::Json j = eng::Json::parse(f);
+            eng::Json j = eng::LoadJsonFile(path);
             for (const auto& d : j.value("directories", eng::Json::array()))
                 dirs.push_back(d.get<std::string>());
         } catch (const std::exception& e) {

@@ -76,7 +76,11 @@ void AnalyticsController::FetchComplete(const FetchTask& fetchTask) {
         case LastFetchStatus::Failure:
             switch (info.lastFetchFailureReason) {
                 case FetchFailureReason::Error:
-                    eng::Log::Info("Fetch failed for unknown reason");
+                    // The source's own words (the path or address and what went wrong) say why.
+                    if (fetchTask.IsFaulted() && !fetchTask.error.empty())
+                        eng::Log::Warn("Fetch failed: {}", fetchTask.error);
+                    else
+                        eng::Log::Info("Fetch failed for unknown reason");
                     break;
                 case FetchFailureReason::Throttled:
                     eng::Log::Info("Fetch throttled until {}", info.throttledEndTime.ToString());

@@ -2,6 +2,7 @@
 
 #include "data/Config.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -114,7 +115,7 @@ bool GameAdsManager::ShowRewarded() {
     // Held: a failure to show replaces rewardedAd from inside Show.
     std::shared_ptr<Ad> ad = rewardedAd;
     ad->Show();
-    PlayerStats::rewardedWatched += 1;
+    PlayerStats::rewardedWatched = eng::AddClamped(PlayerStats::rewardedWatched, 1);
     CheckWatchedCount();
     return true;
 }
@@ -124,7 +125,7 @@ void GameAdsManager::ShowInterstitial() {
     nextInterstitial = eng::Time::time() + Config::interstitialTimer;
     std::shared_ptr<Ad> ad = interstitial;
     ad->Show();
-    PlayerStats::interstitialWatched += 1;
+    PlayerStats::interstitialWatched = eng::AddClamped(PlayerStats::interstitialWatched, 1);
     CheckWatchedCount();
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/base/Json.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 
 HouseAdsProvider::HouseAdsProvider(const ServicesSettings& s, std::vector<HousePromo> promos, unsigned seed)
@@ -33,17 +34,12 @@ void HouseAdsProvider::FillCard(AdCard& card) {
 
 std::vector<HousePromo> HouseAdsProvider::LoadPromos(const std::string& path) {
     std::vector<HousePromo> out;
-    std::ifstream in(path);
-    if (!in) {
-        eng::Log::Warn("house ads: {} cannot be opened", path);
-        return out;
-    }
     try {
-        eng::Json j = eng::Json::parse(in);
+        eng::Json j = eng::LoadJsonFile(path);
         for (const auto& p : j.at("promos"))
             out.push_back({p.at("title").get<std::string>(), p.at("text").get<std::string>()});
     } catch (const std::exception& e) {
-        eng::Log::Warn("house ads: {} ignored: {}", path, e.what());
+        eng::Log::Warn("house ads ignored: {}", e.what());
         out.clear();
     }
     return out;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/base/Json.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/storage/Storage.h"
 
@@ -39,10 +40,17 @@ LocalNotifications::State& LocalNotifications::Load() {
     eng::Storage& store = eng::Storage::Instance();
     if (state_ && loadedFrom_ == &store) return *state_;
     auto s = std::make_unique<State>();
-    std::string text = store.GetString(kKey, "");
+    std::string text;
+    try {
+        text = store.GetString(kKey, "");
+    } catch (const eng::StorageError& e) {
+        // As for a schedule that does not parse: start empty; the next change stores the schedule again.
+        eng::Log::Error("Notification schedule in {} cannot be read, starting empty: {}", store.path(),
+                        e.what());
+    }
     if (!text.empty()) {
         try {
-            eng::Json j = eng::Json::parse(text);
+            eng::Json j = eng::ParseJson(text);
             s->nextId = j.value("nextId", 1);
             for (const auto& c : j.at("channels"))
                 s->channels.push_back({c.at("id"), c.at("name"), c.at("description"), c.at("importance"),

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/storage/Storage.h"
 #include "services/LocalNotifications.h"
 #include "services/Services.h"
 #include "services/SingletonComponent.h"
@@ -19,7 +20,17 @@ void Notificator::Awake() {
     c.enableLights = false;
     c.enableVibration = false;
     c.lockScreenVisibility = 0;
-    Services::notifications().RegisterChannel(c);
+    try {
+        Services::notifications().RegisterChannel(c);
+    } catch (const eng::StorageError& e) {
+        StoreFailed("the notification channel was not stored", e);
+    }
+}
+
+void Notificator::StoreFailed(const char* what, const eng::StorageError& e) {
+    // The game goes on; the schedule is stored again with its next change.
+    eng::Log::Error("{}: {}", what, e.what());
+    eng::Storage::WriteFailed.Raise(e.what());
 }
 
 void Notificator::Update() {
@@ -27,7 +38,12 @@ void Notificator::Update() {
 }
 
 int Notificator::CreateNotification(const std::string& title, const std::string& text, eng::DateTime time) {
-    return Services::notifications().Schedule(kChannelId, title, text, time, kLargeIcon);
+    try {
+        return Services::notifications().Schedule(kChannelId, title, text, time, kLargeIcon);
+    } catch (const eng::StorageError& e) {
+        StoreFailed("the notification was not scheduled", e);
+        return 0;  // no notification: removing it later does nothing
+    }
 }
 
 void Notificator::RemoveNotification(int identifier) {
@@ -36,6 +52,8 @@ void Notificator::RemoveNotification(int identifier) {
         LocalNotifications& n = Services::notifications();
         NotificationStatus s = n.CheckStatus(identifier);
         if (s == NotificationStatus::Scheduled || s == NotificationStatus::Delivered) n.Cancel(identifier);
+    } catch (const eng::StorageError& e) {
+        StoreFailed("the notification was not removed", e);
     } catch (const std::exception& e) {
         eng::Log::Error("RemoveNotification {}: {}", identifier, e.what());
         throw;

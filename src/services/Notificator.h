@@ -1,12 +1,17 @@
 #pragma once
 // The game's local notifications: registers the "drovask" channel and schedules one notification per
 // started craft. The live instance serves crafting through NotificationService from creation until it
-// is destroyed, and shows due notifications every frame.
+// is destroyed, and shows due notifications every frame. A schedule that cannot be stored is logged and
+// reported as progress not saved (eng::Storage::WriteFailed); the game goes on without that notification.
 #include <string>
 
 #include "engine/base/DateTime.h"
 #include "engine/core/Component.h"
 #include "progression/NotificationService.h"
+
+namespace eng {
+struct StorageError;
+}
 
 class Notificator : public eng::Component, public NotificationService {
 public:
@@ -33,4 +38,5 @@ protected:
 
 private:
     void Release();
+    static void StoreFailed(const char* what, const eng::StorageError& e);
 };

@@ -4,38 +4,63 @@
 #include <limits>
 
 #include "data/Config.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "services/RemoteConfig.h"
 
 namespace {
 
+// Each key with the range a value must lie in to be used: a value outside it would leave the game
+// unplayable (a health coefficient of 0 makes every zombie unkillable) and is refused, keeping the field.
 struct FloatKey {
     const char* key;
     float* field;
+    std::int64_t min, max;
 };
 struct IntKey {
     const char* key;
     int* field;
+    std::int64_t min, max;
 };
+
+constexpr std::int64_t kDay = 86400, kMaxCost = 1000000;
 
 const FloatKey kFloatKeys[] = {
-    {"interstitial_timer", &Config::interstitialTimer},
-    {"next_interstitial_after_rewarded", &Config::nextInterstitialAfterRewarded},
-    {"config_dmg_coeff", &Config::configDmgCoeff},
-    {"config_hp_coeff", &Config::configHpCoeff},
+    {"interstitial_timer", &Config::interstitialTimer, 1, kDay},
+    {"next_interstitial_after_rewarded", &Config::nextInterstitialAfterRewarded, 1, kDay},
+    {"config_dmg_coeff", &Config::configDmgCoeff, 1, 100},
+    {"config_hp_coeff", &Config::configHpCoeff, 1, 100},
 };
 const IntKey kIntKeys[] = {
-    {"showInterstitialAds", &Config::showInterstitialAds},
-    {"reviveForCrystals", &Config::reviveForCrystals},
-    {"reviveCrystalsCost", &Config::reviveCrystalsCost},
-    {"healKitsPromoForCrystals", &Config::healKitsPromoForCrystals},
-    {"healKitsPromoCrystalsCost", &Config::healKitsPromoCrystalsCost},
-    {"craftSlotsForCrystals", &Config::craftSlotsForCrystals},
-    {"craftSlotsCrystalsCost", &Config::craftSlotsCrystalsCost},
-    {"startCrystals", &Config::startCrystals},
-    {"promo1CrystalsCost", &Config::promo1CrystalsCost},
+    {"showInterstitialAds", &Config::showInterstitialAds, 0, 1},
+    {"reviveForCrystals", &Config::reviveForCrystals, 0, 1},
+    {"reviveCrystalsCost", &Config::reviveCrystalsCost, 0, kMaxCost},
+    {"healKitsPromoForCrystals", &Config::healKitsPromoForCrystals, 0, 1},
+    {"healKitsPromoCrystalsCost", &Config::healKitsPromoCrystalsCost, 0, kMaxCost},
+    {"craftSlotsForCrystals", &Config::craftSlotsForCrystals, 0, 1},
+    {"craftSlotsCrystalsCost", &Config::craftSlotsCrystalsCost, 0, kMaxCost},
+    {"startCrystals", &Config::startCrystals, 0, kMaxCost},
+    {"promo1CrystalsCost", &Config::promo1CrystalsCost, 0, kMaxCost},
 };
 
+template <class Key>
+bool InRange(const Key& k, std::int64_t v, const std::string& text, RemoteConfigKeys::Values& out) {
+    if (v >= k.min && v <= k.max) return true;
+    out.refused.push_back({k.key, text, k.min, k.max});
+    return false;
+}
+
+}  // namespace
+
+namespace {
+// The current value of a key's field, for the log.
+std::string FieldText(const std::string& key) {
+    for (const auto& k : kFloatKeys)
+        if (key == k.key) return eng::FloatToString(*k.field);
+    for (const auto& k : kIntKeys)
+        if (key == k.key) return std::to_string(*k.field);
+    return "";
+}
 }  // namespace
 
 std::vector<std::string> RemoteConfigKeys::Keys() {
@@ -60,13 +85,18 @@ RemoteConfigKeys::Values RemoteConfigKeys::Read(const RemoteConfig& rc) {
             v.floats.emplace_back();
             continue;
         }
+        std::int64_t n;
         try {
-            v.floats.push_back(static_cast<float>(cv.LongValue()));
+            n = cv.LongValue();
         } catch (const RemoteValueParseError&) {
             v.failedKey = k.key;
             v.failedText = cv.StringValue();
             return v;
         }
+        if (InRange(k, n, cv.StringValue(), v))
+            v.floats.push_back(static_cast<float>(n));
+        else
+            v.floats.emplace_back();
     }
     for (const auto& k : kIntKeys) {
         ConfigValue cv = rc.GetValue(k.key);
@@ -81,7 +111,10 @@ RemoteConfigKeys::Values RemoteConfigKeys::Read(const RemoteConfig& rc) {
             v.failedText = cv.StringValue();
             return v;
         }
-        v.ints.push_back(static_cast<int>(*n));
+        if (InRange(k, *n, cv.StringValue(), v))
+            v.ints.push_back(static_cast<int>(*n));
+        else
+            v.ints.emplace_back();
     }
     v.showInterstitialAdsRaw = rc.GetValue("showInterstitialAds").StringValue();
     v.complete = true;
@@ -89,6 +122,10 @@ RemoteConfigKeys::Values RemoteConfigKeys::Read(const RemoteConfig& rc) {
 }
 
 void RemoteConfigKeys::Apply(const Values& v) {
+    for (const Refused& r : v.refused)
+        eng::Log::Warn(
+            "Remote config: \"{}\" = \"{}\" refused: it must lie between {} and {}; the value stays {}",
+            r.key, r.text, r.min, r.max, FieldText(r.key));
     for (size_t i = 0; i < v.floats.size() && i < std::size(kFloatKeys); ++i)
         if (v.floats[i]) *kFloatKeys[i].field = *v.floats[i];
     for (size_t i = 0; i < v.ints.size() && i < std::size(kIntKeys); ++i)

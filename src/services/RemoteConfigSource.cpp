@@ -2,19 +2,23 @@
 
 #include <curl/curl.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "engine/base/Json.h"
+#include "engine/base/JsonFile.h"
 
 RemoteDocument RemoteDocument::Parse(const std::string& text) {
     RemoteDocument d;
-    eng::Json j = eng::Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    eng::Json j;
+    try {
+        j = eng::ParseJson(text);
+    } catch (const eng::JsonError& e) {
+        d.outcome = Outcome::Error;
+        d.error = e.what();
+        return d;
+    }
+    if (!j.is_object()) {
         d.outcome = Outcome::Error;
         d.error = "the document is not a JSON object";
         return d;
@@ -33,15 +37,18 @@ RemoteDocument FileRemoteConfigSource::Fetch(const std::atomic<bool>& cancel) {
         return d;
     }
     std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) return d;
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
+    if (!std::filesystem::exists(path_, ec) && !std::filesystem::is_symlink(path_, ec)) return d;
+    std::string text;
+    try {
+        text = eng::ReadRegularFile(path_, kMaxBytes);
+    } catch (const eng::JsonError& e) {
         d.outcome = RemoteDocument::Outcome::Error;
-        d.error = path_ + " cannot be read";
+        d.error = e.what();
         return d;
     }
-    return RemoteDocument::Parse(text.str());
+    d = RemoteDocument::Parse(text);
+    if (d.outcome == RemoteDocument::Outcome::Error) d.error = path_ + ": " + d.error;
+    return d;
 }
 
 namespace {
@@ -110,7 +117,9 @@ RemoteDocument UrlRemoteConfigSource::Fetch(const std::atomic<bool>& cancel) {
     }
     if (rc != CURLE_OK) {
         d.outcome = RemoteDocument::Outcome::Error;
-        d.error = t.tooBig ? "the document is larger than 1 MiB" : curl_easy_strerror(rc);
+        d.error = url_ + ": " +
+                  (t.tooBig ? "the document is larger than " + eng::SizeText(kMaxBytes)
+                            : std::string(curl_easy_strerror(rc)));
         return d;
     }
     long status = 0;
@@ -126,8 +135,10 @@ RemoteDocument UrlRemoteConfigSource::Fetch(const std::atomic<bool>& cancel) {
     // file:// answers 0; anything else outside 2xx is a failed fetch.
     if (status != 0 && (status < 200 || status >= 300)) {
         d.outcome = RemoteDocument::Outcome::Error;
-        d.error = "HTTP " + std::to_string(status);
+        d.error = url_ + ": HTTP " + std::to_string(status);
         return d;
     }
-    return RemoteDocument::Parse(t.body);
+    d = RemoteDocument::Parse(t.body);
+    if (d.outcome == RemoteDocument::Outcome::Error) d.error = url_ + ": " + d.error;
+    return d;
 }

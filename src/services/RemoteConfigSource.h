@@ -21,13 +21,17 @@ struct RemoteDocument {
 
 class RemoteConfigSource {
 public:
+    /// Documents beyond this are refused rather than held in memory.
+    static constexpr size_t kMaxBytes = 1 << 20;
+
     virtual ~RemoteConfigSource() = default;
     /// Runs on a worker thread; gives up with Cancelled soon after cancel turns true.
     virtual RemoteDocument Fetch(const std::atomic<bool>& cancel) = 0;
     virtual std::string Describe() const = 0;
 };
 
-/// A missing file is a service that holds no values; an unreadable or malformed one is an error.
+/// A missing file is a service that holds no values; an unreadable or malformed one is an error, and so is
+/// anything but a regular file of at most kMaxBytes (a FIFO or /dev/zero is refused unread).
 class FileRemoteConfigSource : public RemoteConfigSource {
 public:
     explicit FileRemoteConfigSource(std::string path) : path_(std::move(path)) {}
@@ -44,8 +48,6 @@ public:
     UrlRemoteConfigSource(std::string url, float timeoutSeconds);
     RemoteDocument Fetch(const std::atomic<bool>& cancel) override;
     std::string Describe() const override { return url_; }
-    /// Bodies beyond this are refused rather than held in memory.
-    static constexpr size_t kMaxBytes = 1 << 20;
 
 private:
     std::string url_;

@@ -30,6 +30,7 @@ struct ServicesSettings {
     /// $XDG_CONFIG_HOME/drovask/services.json
     static std::string DefaultPath();
     /// The defaults overridden by the keys of the JSON object in path. A missing file gives the
-    /// defaults; an unreadable or malformed one, or a value of the wrong type, is logged and skipped.
+    /// defaults; an unreadable or malformed one, or a value of the wrong type or out of its range, is
+    /// logged and skipped.
     static ServicesSettings Load(const std::string& path);
 };

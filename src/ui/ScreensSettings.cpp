@@ -1,10 +1,7 @@
 #include "ui/ScreensSettings.h"
 
 #include <filesystem>
-#include <fstream>
 
-#include "engine/base/Json.h"
-#include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/base/SettingsFile.h"
 
@@ -21,12 +18,6 @@ ScreensSettings ScreensSettings::Load(const std::string& path) {
     ScreensSettings s;
     const std::optional<eng::Json> file = eng::ReadSettingsObject(path, "screens");
     if (!file) return s;
-    const eng::Json& j = *file;
-    if (auto it = j.find("paidOffers"); it != j.end()) {
-        if (it->is_boolean())
-            s.paidOffers = it->get<bool>();
-        else
-            eng::Log::Warn("{}: setting \"paidOffers\" ignored: expected true or false", path);
-    }
+    eng::SettingsReader(*file, path).Read("paidOffers", s.paidOffers);
     return s;
 }

@@ -2,6 +2,7 @@
 
 #include "battle/BattleHud.h"
 #include "battle/SceneDirector.h"
+#include "data/Config.h"
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -38,6 +39,7 @@ void RegisterUiConsole(eng::Console& c) {
             [](int level) {
                 if (DeadPopup* h = Hud()) h->SetSceneCampaignProgress(level, Level{});
             })
+        .Within(0, 1, Config::campaignChapterLevelsNum)
         .Op("AnimateGo", &DeadPopup::AnimateGo)
         .Op("SimpleMessage", &DeadPopup::SimpleMessage)
         .Op("HealthKitsClick", &DeadPopup::HealthKitsClick)

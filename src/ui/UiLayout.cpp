@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/base/JsonFile.h"
 #include "engine/base/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -221,13 +222,11 @@ const eng::Json& UiLayout::Load(const std::string& name) {
     auto it = cache.find(name);
     if (it != cache.end()) return *it->second;
     const std::string path = eng::Paths::Content("ui/" + name + ".json");
-    std::ifstream f(path);
-    if (!f) throw LayoutError(path + ": cannot be read");
     auto doc = std::make_unique<eng::Json>();
     try {
-        *doc = eng::Json::parse(f);
-    } catch (const eng::Json::exception& e) {
-        throw LayoutError(path + ": " + e.what());
+        *doc = eng::LoadJsonFile(path);
+    } catch (const eng::JsonError& e) {
+        throw LayoutError(e.what());
     }
     return *cache.emplace(name, std::move(doc)).first->second;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "engine/base/JsonFile.h"
 #include "engine/base/Paths.h"
 
 namespace {
@@ -20,13 +21,11 @@ bool IsHex(const std::string& s) {
 const UiStyle& UiStyle::Get() {
     static const UiStyle style = [] {
         const std::string path = eng::Paths::Content("ui/style.json");
-        std::ifstream f(path);
-        if (!f) throw LayoutError(path + ": cannot be read");
         eng::Json doc;
         try {
-            doc = eng::Json::parse(f);
-        } catch (const eng::Json::exception& e) {
-            throw LayoutError(path + ": " + e.what());
+            doc = eng::LoadJsonFile(path);
+        } catch (const eng::JsonError& e) {
+            throw LayoutError(e.what());
         }
         return Parse(doc, path);
     }();

@@ -31,7 +31,7 @@ protected:
     GlobalStateGuard globals;
 
     ModelTest() {
-        spdlog::set_level(spdlog::level::warn);  // each save logs its whole record
+        spdlog::set_level(spdlog::level::warn);  // the suite shows warnings and errors only
         ResetModel();
         eng::Clock::Set(At(2026, 3, 7, 10, 0, 0));
         ItemDatabase::Get();

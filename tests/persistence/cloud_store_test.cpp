@@ -1,4 +1,6 @@
 // The cloud variable and its rolling backups: what is kept, and that a failed write keeps everything.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,32 @@ TEST(CloudSaveStore, UnreadableCopiesAreKeptOnce) {
     EXPECT_EQ(kept[0].value, "bad one");
     EXPECT_EQ(kept[1].value, "bad two");
     EXPECT_TRUE(CloudSaveStore::Backups().empty());
+}
+
+TEST(CloudSaveStore, BackupsAreFilesBesideTheDatabaseAndOlderOnesMoveOutOfIt) {
+    TempStore store;
+    BackupSettings settings;
+    CloudSaveStore::backupCount = 3;
+    // A backup an older version kept inside the database.
+    store->CloudSet(std::string(CloudSaveStore::kBackupPrefix) + "000000000001.1772877600", Record(1));
+    store->CloudSet(CloudSaveStore::kKey, Record(2));
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{1}));
+    CloudSaveStore::Store(Record(3), Reads);
+    EXPECT_TRUE(store->CloudKeys(CloudSaveStore::kBackupPrefix).empty()) << "moved out of the database";
+    auto backups = CloudSaveStore::Backups();
+    ASSERT_EQ(BackupGolds(), (std::vector<int>{2, 1}));
+    for (const auto& b : backups) {
+        EXPECT_EQ(std::filesystem::path(b.path).parent_path(), store.dir / "backups");
+        std::ifstream in(b.path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), b.value)
+            << "the record exactly as stored";
+    }
+    // Without the database the backups stay.
+    store.store.reset();
+    eng::Storage::SetInstance(nullptr);
+    std::filesystem::remove(store.path);
+    store.Open();
+    EXPECT_EQ(BackupGolds(), (std::vector<int>{2, 1}));
 }
 
 TEST(CloudSaveStore, FailedWriteAtAnyStepKeepsEverything) {

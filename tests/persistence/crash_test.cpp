@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
+#include "persistence/SaveWriter.h"
 
 namespace {
 
@@ -27,8 +28,10 @@ std::string IntegrityCheck(const std::string& path) {
     return result;
 }
 
-// The child: saves with ever larger gold and reports each save once it has returned.
+// The child: saves with ever larger gold and reports each save once it has landed. A forked child has no
+// writer thread, so it writes its saves itself.
 [[noreturn]] void SaveForever(const std::string& path, int firstGold, int reportFd) {
+    SaveWriter::background = false;
     eng::Storage s(path);
     eng::Storage::SetInstance(&s);
     for (int g = firstGold;; ++g) {
@@ -48,7 +51,7 @@ TEST_F(Crash, KilledWhileSavingLeavesTheOldOrTheNewRecordWhole) {
     auto t0 = std::chrono::steady_clock::now();
     for (int g = 0; g < 3; ++g) {
         PlayerStats::SetGold(0);
-        ASSERT_TRUE(PlayerProgress::SaveProgress(true));
+        ASSERT_TRUE(PlayerProgress::SaveProgress(true) && PlayerProgress::WaitForSaves());
     }
     auto perSave =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0) / 3;

@@ -236,7 +236,7 @@ TEST_F(Progress, FailedWriteKeepsThePreviousRecordAndSaysSo) {
     int failed = 0;
     for (int n = 1;; ++n) {
         store->FailNthWrite(n);
-        bool saved = PlayerProgress::SaveProgress(true);
+        bool saved = PlayerProgress::SaveProgress(true) && PlayerProgress::WaitForSaves();
         store->FailNthWrite(0);
         if (saved) break;
         ++failed;
@@ -263,7 +263,8 @@ TEST_F(Progress, RecordsThatWouldNotLoadAreNeverStored) {
               std::string::npos);
     PlayerStats::inventory[0]->grade = "gray";
     PlayerStats::inventory[0]->crit = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_FALSE(PlayerProgress::SaveProgress(true));
+    // Caught by the writer, which reports it back.
+    EXPECT_FALSE(PlayerProgress::SaveProgress(true) && PlayerProgress::WaitForSaves());
     EXPECT_EQ(PlayerProgress::lastSaveError, "items[0].crit: is not a finite number");
     EXPECT_EQ(CloudSaveStore::Get(), good);
     EXPECT_TRUE(CloudSaveStore::Backups().empty());

@@ -219,7 +219,7 @@ TEST_F(Unreadable, RestoreBackupLoadsTheNewestGoodOne) {
 }
 
 TEST_F(Unreadable, NoGoodBackupMeansNoRestoreButton) {
-    for (const auto& b : CloudSaveStore::Backups()) store->CloudSet(b.key, "damaged too");
+    for (const auto& b : CloudSaveStore::Backups()) std::ofstream(b.path, std::ios::trunc) << "damaged too";
     Start();
     EXPECT_TRUE(Visible("StartCanvas/RecoveryPopup"));
     EXPECT_FALSE(Visible("StartCanvas/RecoveryPopup/RestoreBackup"));

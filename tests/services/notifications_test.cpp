@@ -157,13 +157,17 @@ TEST_F(NotificationsTest, WithoutANotificationServiceLibnotifyFallsBackToTheGame
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
-TEST_F(NotificationsTest, StorageErrorsReachTheCallerAndChangeNothing) {
+TEST_F(NotificationsTest, StorageErrorsAreReportedAndChangeNothing) {
     auto& n = Start();
     int id = n.CreateNotification("Kept", "text", At(11, 0, 0));
+    std::vector<std::string> reported;
+    eng::Subscription sub(eng::Storage::WriteFailed,
+                          [&](const std::string& why) { reported.push_back(why); });
     store.FailNthWrite(1);
-    EXPECT_THROW(n.CreateNotification("Lost", "text", At(11, 0, 0)), eng::StorageError);
+    EXPECT_EQ(n.CreateNotification("Lost", "text", At(11, 0, 0)), 0) << "no notification to remove later";
     store.FailNthWrite(1);
-    EXPECT_THROW(n.RemoveNotification(id), eng::StorageError);
+    n.RemoveNotification(id);
+    EXPECT_EQ(reported.size(), 2u);
     ASSERT_EQ(Services::notifications().All().size(), 1u);
     EXPECT_EQ(Services::notifications().CheckStatus(id), NotificationStatus::Scheduled);
     int next = n.CreateNotification("Next", "text", At(11, 0, 0));

@@ -179,6 +179,39 @@ TEST_F(RemoteApplyTest, ValuesApplyInOrderUntilTheFirstThatDoesNotParse) {
     }
 }
 
+TEST_F(RemoteApplyTest, ValuesThatWouldLeaveTheGameUnplayableAreRefusedAndTheRestApply) {
+    auto with500 = [](auto f) {
+        Fields x = kDefaults;
+        x.startCrystals = 500;
+        f(x);
+        return x;
+    };
+    struct Case {
+        const char* document;
+        Fields expected;
+    } cases[] = {
+        {R"({"config_hp_coeff": 0, "startCrystals": "500"})", with500([](Fields&) {})},
+        {R"({"config_hp_coeff": -3, "startCrystals": "500"})", with500([](Fields&) {})},
+        {R"({"config_hp_coeff": 1000000000, "startCrystals": "500"})", with500([](Fields&) {})},
+        {R"({"config_dmg_coeff": 0, "config_hp_coeff": 2, "startCrystals": "500"})",
+         with500([](Fields& f) { f.hp = 2; })},
+        {R"({"interstitial_timer": 0, "startCrystals": "500"})", with500([](Fields&) {})},
+        {R"({"reviveCrystalsCost": "-25", "startCrystals": "500"})", with500([](Fields&) {})},
+        {R"({"showInterstitialAds": "7", "startCrystals": "500"})", with500([](Fields&) {})},
+        {R"({"startCrystals": "-100"})", kDefaults},
+    };
+    for (const auto& c : cases) {
+        globals.Restore();
+        ApplyDocument(c.document);
+        EXPECT_EQ(Fields::Now(), c.expected) << c.document;
+    }
+    LogCapture log;
+    ApplyDocument(R"({"config_hp_coeff": 0})");
+    EXPECT_TRUE(
+        log.Has("Remote config: \"config_hp_coeff\" = \"0\" refused: it must lie between 1 and 100; the "
+                "value stays 1"));
+}
+
 TEST_F(RemoteApplyTest, KeysWithoutRemoteValuesKeepTheValueTheyHadAtRegistration) {
     Config::startCrystals = 120;  // changed before the defaults are registered
     ApplyDocument(R"({"promo1CrystalsCost": "300"})");
@@ -189,8 +222,8 @@ TEST_F(RemoteApplyTest, KeysWithoutRemoteValuesKeepTheValueTheyHadAtRegistration
 TEST_F(RemoteApplyTest, AFetchLandingLateLeavesFieldsChangedSinceRegistrationAlone) {
     // A scenario or the game sets a field while the fetch is still on its way; the source has no value
     // for it, so the value stands however late the fetch lands.
-    RemoteConfig rc(std::make_unique<FileRemoteConfigSource>(Write("remote_config.json",
-                                                                   R"({"promo1CrystalsCost": "300"})")));
+    RemoteConfig rc(std::make_unique<FileRemoteConfigSource>(
+        Write("remote_config.json", R"({"promo1CrystalsCost": "300"})")));
     RemoteConfigKeys::RegisterDefaults(rc);
     Config::reviveForCrystals = 0;
     Config::configHpCoeff = 2;
@@ -258,8 +291,8 @@ TEST_F(FetchTest, ASuccessfulFetchFromTheDataDirectoryIsAppliedOnTheMainThread) 
 }
 
 TEST_F(FetchTest, WaitingForTheRemoteConfigurationAppliesItWithoutAFrame) {
-    Services::SetRemoteConfig(std::make_unique<RemoteConfig>(std::make_unique<FileRemoteConfigSource>(
-        Write("remote_config.json", R"({"config_dmg_coeff": 3})"))));
+    Services::SetRemoteConfig(std::make_unique<RemoteConfig>(
+        std::make_unique<FileRemoteConfigSource>(Write("remote_config.json", R"({"config_dmg_coeff": 3})"))));
     auto& a = Add<AnalyticsController>("analytics");
     Run(0.02);  // started: the dependency check is under way
     long long frames = eng::Time::frameCount();
@@ -280,7 +313,7 @@ TEST_F(FetchTest, FailedFetchesLogTheirOutcomeAndKeepTheConfiguration) {
         RemoteDocument::Outcome outcome;
         std::vector<std::string> lines;
     } cases[] = {
-        {RemoteDocument::Outcome::Error, {"Fetch encountered an error.", "Fetch failed for unknown reason"}},
+        {RemoteDocument::Outcome::Error, {"Fetch encountered an error.", "Fetch failed: fake"}},
         {RemoteDocument::Outcome::Throttled,
          {"Fetch encountered an error.", "Fetch throttled until 3/14/2026 10:02:00 AM"}},
         {RemoteDocument::Outcome::Cancelled, {"Fetch canceled."}},

@@ -22,7 +22,7 @@ TEST_F(SettingsTest, AFileOverridesTheDefaultsItNames) {
     EXPECT_EQ(s.interstitialCloseAfter, 2);
 }
 
-TEST_F(SettingsTest, MissingOrMalformedFilesGiveTheDefaultsAndValuesAreKeptInRange) {
+TEST_F(SettingsTest, MissingOrMalformedFilesGiveTheDefaultsAndValuesOutOfRangeAreRefused) {
     ServicesSettings d;
     for (const char* text : {"not json", "[1]"}) {
         auto s = ServicesSettings::Load(Write("services.json", text));
@@ -30,11 +30,14 @@ TEST_F(SettingsTest, MissingOrMalformedFilesGiveTheDefaultsAndValuesAreKeptInRan
         EXPECT_EQ(s.rewardedUnit, d.rewardedUnit) << text;
     }
     EXPECT_EQ(ServicesSettings::Load((dir / "none.json").string()).rewardedCountdown, 5);
+    LogCapture log;
     auto s = ServicesSettings::Load(
-        Write("services.json", R"({"fillRate": 3, "loadTime": -1, "rewardedCountdown": -2})"));
-    EXPECT_EQ(s.fillRate, 1);
-    EXPECT_EQ(s.loadTime, 0);
+        Write("services.json", R"({"fillRate": 3, "loadTime": -1, "rewardedCountdown": 0})"));
+    EXPECT_EQ(s.fillRate, d.fillRate);
+    EXPECT_EQ(s.loadTime, d.loadTime);
     EXPECT_EQ(s.rewardedCountdown, 0);
+    EXPECT_TRUE(log.Has((dir / "services.json").string() +
+                        ": setting \"fillRate\" ignored: must be between 0 and 1"));
 }
 
 }  // namespace

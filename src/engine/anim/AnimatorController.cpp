@@ -1,4 +1,5 @@
 #include "engine/anim/AnimatorController.h"
+#include "engine/base/JsonFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -135,10 +136,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
     std::lock_guard lock(mu);
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("animator file not found: " + path);
-    Json j = Json::parse(in, nullptr, false);
-    if (j.is_discarded()) throw std::runtime_error("animator file is not valid JSON: " + path);
+    Json j;
+    try {
+        j = LoadJsonFile(path);
+    } catch (const JsonError& e) {
+        throw std::runtime_error(std::string("animator file: ") + e.what());
+    }
     std::string stem = path.substr(path.find_last_of('/') + 1);
     stem = stem.substr(0, stem.find('.'));
     auto c = std::make_shared<const AnimatorController>(FromJson(j, stem));

@@ -7,4 +7,7 @@ enum ExitCode : int {
     kExitFailure = 1,
     kExitUsage = 2,
     kExitStorage = 3,
+    /// 4 is start-up stopping on a save it cannot read (InitScript::kExitUnreadableSave).
+    /// Another process holds the data directory.
+    kExitDataDirInUse = 5,
 };

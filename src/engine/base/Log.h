@@ -8,7 +8,9 @@ namespace eng {
 
 class Log {
 public:
-    /// Opens the log file in dir (created when missing); the first line names the version and commit.
+    /// Opens the log file drovask.log in dir (created when missing); the log of the run before becomes
+    /// drovask.log.1. The first line names the version and commit. An empty dir logs to standard error
+    /// only (commands that must not write anywhere).
     static void Init(const std::string& dir, bool toStderr = true);
     /// Where the file lives (empty before Init).
     static const std::string& FilePath();

@@ -1,5 +1,8 @@
 #pragma once
-// Small vector types shared by every layer. World axes: x right, y up, z forward; the floor is y = 0.
+// Small vector types and number helpers shared by every layer. World axes: x right, y up, z forward; the
+// floor is y = 0.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace eng {
@@ -17,12 +20,23 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
     float Length() const { return std::sqrt(x * x + y * y); }
     constexpr float SqrLength() const { return x * x + y * y; }
-    Vec2 Normalized() const { float l = Length(); return l > 1e-6f ? *this / l : Vec2{}; }
+    Vec2 Normalized() const {
+        float l = Length();
+        return l > 1e-6f ? *this / l : Vec2{};
+    }
     static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
 };
@@ -36,13 +50,31 @@ struct Vec3 {
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(Vec3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vec3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec3&) const = default;
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
     constexpr float SqrLength() const { return x * x + y * y + z * z; }
-    Vec3 Normalized() const { float l = Length(); return l > 1e-6f ? *this / l : Vec3{}; }
+    Vec3 Normalized() const {
+        float l = Length();
+        return l > 1e-6f ? *this / l : Vec3{};
+    }
     /// The ground-plane part (x, z).
     constexpr Vec2 XZ() const { return {x, z}; }
     static constexpr Vec3 FromXZ(Vec2 v, float y = 0) { return {v.x, y, v.y}; }
@@ -92,12 +124,33 @@ struct Color {
     static Color FromHex(const char* hex);
 };
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.f, 1.f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 inline float MoveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
+}
+
+// Counts and currencies stop at the ends of their range instead of wrapping round to the other end.
+
+/// a + b, held to the range of an int.
+inline int AddClamped(int a, long long b) {
+    long long r = static_cast<long long>(a) + std::clamp<long long>(b, INT_MIN * 2LL, INT_MAX * 2LL);
+    return static_cast<int>(std::clamp<long long>(r, INT_MIN, INT_MAX));
+}
+/// The whole part of v, held to the range of an int (0 for NaN).
+inline int ToIntClamped(double v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
 }
 
 }  // namespace eng

@@ -1,6 +1,10 @@
 #include "engine/console/Console.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+
+#include "engine/base/JsonFile.h"
 
 namespace eng {
 
@@ -12,13 +16,61 @@ Console& Console::Global() {
     return c;
 }
 
+Console::Class& Console::Class::Within(std::size_t index, double lo, double hi) {
+    limits_[lastOp_].push_back({index, lo, hi, {}});
+    return *this;
+}
+
+Console::Class& Console::Class::OneOf(std::size_t index, std::vector<std::string> words) {
+    limits_[lastOp_].push_back({index, 0, 0, std::move(words)});
+    return *this;
+}
+
+void Console::Class::CheckLimits(const std::string& op, const std::vector<Json>& args) const {
+    auto it = limits_.find(op);
+    if (it == limits_.end()) return;
+    // Arguments count after the instance, when the instance is passed first.
+    const size_t skip = takesInstance_.count(op) ? 1 : 0;
+    auto text = [](double v) {
+        return v == std::floor(v) && std::fabs(v) < 1e15 ? std::to_string(static_cast<long long>(v))
+                                                         : Json(v).dump();
+    };
+    for (const Limit& l : it->second) {
+        size_t i = l.index + skip;
+        if (i >= args.size()) continue;
+        if (!l.words.empty()) {
+            const std::string text = args[i].is_string() ? args[i].get<std::string>() : args[i].dump();
+            if (std::find(l.words.begin(), l.words.end(), text) != l.words.end()) continue;
+            std::string list;
+            for (const auto& w : l.words) list += (list.empty() ? "" : ", ") + w;
+            throw ConsoleError(name_ + "." + op + ": argument " + std::to_string(l.index + 1) +
+                               " is one of " + list + ", not " + console_detail::Shown(args[i]));
+        }
+        if (!args[i].is_number()) continue;
+        double v = args[i].get<double>();
+        if (!(v >= l.lo && v <= l.hi))
+            throw ConsoleError(name_ + "." + op + ": argument " + std::to_string(l.index + 1) +
+                               " must lie between " + text(l.lo) + " and " + text(l.hi) + ", got " +
+                               console_detail::Shown(args[i]));
+    }
+}
+
 Console::Class& Console::Static(const std::string& name) {
     auto& slot = classes_[name];
     if (!slot) slot = std::make_unique<Class>(*this, name);
     return *slot;
 }
 
-void Console::AddCommand(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
+std::map<std::string, std::vector<ParamKind>> Console::Operations() const {
+    std::map<std::string, std::vector<ParamKind>> out;
+    for (const auto& [className, cls] : classes_)
+        for (const auto& [op, params] : cls->params_) out[className + "." + op] = params;
+    return out;
+}
+
+void Console::AddCommand(const std::string& name, Command fn) {
+    commands_[name] = std::move(fn);
+}
 
 Json Console::Help(const std::string& className) const {
     if (className.empty()) {
@@ -48,17 +100,24 @@ std::vector<std::string> Console::Tokenize(const std::string& text) {
             for (; i < n; ++i) {
                 char ch = text[i];
                 if (inStr) {
-                    if (ch == '\\') ++i;
+                    if (ch == '\\')
+                        ++i;
                     else if (ch == '"') {
                         inStr = false;
-                        if (depth == 0) { ++i; break; }
+                        if (depth == 0) {
+                            ++i;
+                            break;
+                        }
                     }
                 } else if (ch == '"') {
                     inStr = true;
                 } else if (ch == '[' || ch == '{') {
                     ++depth;
                 } else if (ch == ']' || ch == '}') {
-                    if (--depth == 0) { ++i; break; }
+                    if (--depth == 0) {
+                        ++i;
+                        break;
+                    }
                 }
             }
             if (inStr || depth > 0) throw ConsoleError("unterminated argument: " + text.substr(start));
@@ -70,10 +129,28 @@ std::vector<std::string> Console::Tokenize(const std::string& text) {
     return out;
 }
 
+std::string console_detail::Shown(const Json& j) {
+    std::string s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (s.size() > 60) s = s.substr(0, 57) + "...";
+    return s;
+}
+
 Json Console::ParseToken(const std::string& token) {
-    Json j = Json::parse(token, nullptr, false);
-    if (j.is_discarded()) return Json(token);
-    return j;
+    try {
+        return ParseJson(token);
+    } catch (const JsonDepthError&) {
+        throw ConsoleError("an argument nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    } catch (const JsonError&) {
+        return Json(token);
+    }
+}
+
+float Console::Coordinate(float v, const char* name) {
+    if (!(std::fabs(v) <= kMaxCoordinate))
+        throw ConsoleError(std::string(name) + " must lie between " +
+                           std::to_string(-static_cast<int>(kMaxCoordinate)) + " and " +
+                           std::to_string(static_cast<int>(kMaxCoordinate)));
+    return v;
 }
 
 std::optional<std::string> Console::Execute(const std::string& line) {
@@ -126,6 +203,7 @@ Json Console::Run(const std::string& line) {
     }
     if (auto o = cls.ops_.find(member); o != cls.ops_.end()) {
         if (assigned) throw ConsoleError(className + "." + member + " is an operation");
+        cls.CheckLimits(member, args);
         return o->second(args);
     }
     throw ConsoleError("unknown member: " + className + "." + member);

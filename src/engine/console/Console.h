@@ -10,10 +10,14 @@
 // reference (for example "@inventory/3"). Classes that are neither static nor singletons take their
 // instance as the first argument ("Item.lvl @inventory/0").
 #include <any>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -32,6 +36,9 @@ struct ConsoleError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// What an operation's parameter takes, as far as the console can tell.
+enum class ParamKind { Whole, Number, Flag, Text, Reference, Other };
+
 namespace console_detail {
 
 template <class T>
@@ -48,6 +55,26 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+
+/// A value as a message shows it: at most a line's worth, whatever was passed.
+std::string Shown(const Json& j);
+
+template <class P>
+constexpr ParamKind KindOf() {
+    using D = std::remove_cvref_t<P>;
+    if constexpr (std::is_same_v<D, bool>)
+        return ParamKind::Flag;
+    else if constexpr (std::is_integral_v<D>)
+        return ParamKind::Whole;
+    else if constexpr (std::is_floating_point_v<D>)
+        return ParamKind::Number;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ParamKind::Text;
+    else if constexpr (std::is_pointer_v<D> || IsSharedPtr<D>::value || std::is_class_v<D>)
+        return ParamKind::Reference;
+    else
+        return ParamKind::Other;
+}
 
 /// A result as console JSON.
 template <class T>
@@ -105,14 +132,23 @@ public:
 
     /// What "help" prints: the engine commands and the classes; with a class name, its fields and operations.
     Json Help(const std::string& className = "") const;
+    /// Every operation of every class ("Class.Operation") with the kinds of the arguments it takes (the
+    /// instance first where one is passed), for tests that pass each of them the extremes of its types.
+    std::map<std::string, std::vector<ParamKind>> Operations() const;
 
     /// Runs one line; nullopt for a blank line or a comment ("#"). Never throws.
     std::optional<std::string> Execute(const std::string& line);
 
     /// Splits arguments: JSON strings, arrays and objects stay whole; everything else ends at a space.
     static std::vector<std::string> Tokenize(const std::string& text);
-    /// A token as JSON; a bare word becomes a string.
+    /// A token as JSON; a bare word becomes a string. A token nested too deeply is an error.
     static Json ParseToken(const std::string& token);
+
+    /// Positions a console line may pass lie within this many metres of the origin: far beyond any
+    /// level, and far from where the physics stops working.
+    static constexpr float kMaxCoordinate = 10000;
+    /// v when it is such a coordinate; a ConsoleError naming it otherwise.
+    static float Coordinate(float v, const char* name);
 
     /// Resolves "@kind/N" to a T-typed shared pointer; nullopt when j is not a reference.
     template <class T>
@@ -148,24 +184,26 @@ public:
     /// A static field.
     template <class T>
     Class& Field(const std::string& name, T* ptr) {
-        fields_[name] = {[ptr](const std::vector<Json>&) { return console_detail::ToJson(*ptr); },
-                         [this, ptr](const std::vector<Json>&, const Json& v) { *ptr = Arg<T>::Convert(v, console_); }};
+        fields_[name] = {
+            [ptr](const std::vector<Json>&) { return console_detail::ToJson(*ptr); },
+            [this, ptr](const std::vector<Json>&, const Json& v) { *ptr = Arg<T>::Convert(v, console_); }};
         return *this;
     }
     /// A member field: of the singleton's instance, or of the instance given as the first argument.
     template <class C, class T>
-        requires std::is_member_object_pointer_v<T C::*>
-    Class& Field(const std::string& name, T C::*member) {
-        fields_[name] = {[this, member](const std::vector<Json>& a) { return console_detail::ToJson(Self<C>(a).*member); },
-                         [this, member](const std::vector<Json>& a, const Json& v) {
-                             Self<C>(a).*member = Arg<T>::Convert(v, console_);
-                         }};
+    requires std::is_member_object_pointer_v<T C::*> Class& Field(const std::string& name, T C::*member) {
+        fields_[name] = {
+            [this, member](const std::vector<Json>& a) { return console_detail::ToJson(Self<C>(a).*member); },
+            [this, member](const std::vector<Json>& a, const Json& v) {
+                Self<C>(a).*member = Arg<T>::Convert(v, console_);
+            }};
         return *this;
     }
     /// A value read through a getter (no write).
     template <class G>
     Class& ReadOnly(const std::string& name, G getter) {
-        fields_[name] = {[getter](const std::vector<Json>&) { return console_detail::ToJson(getter()); }, nullptr};
+        fields_[name] = {[getter](const std::vector<Json>&) { return console_detail::ToJson(getter()); },
+                         nullptr};
         return *this;
     }
     /// A value read and written through functions (for concealed or derived state).
@@ -173,12 +211,19 @@ public:
     Class& Property(const std::string& name, G getter, S setter) {
         using T = std::remove_cvref_t<decltype(getter())>;
         fields_[name] = {[getter](const std::vector<Json>&) { return console_detail::ToJson(getter()); },
-                         [this, setter](const std::vector<Json>&, const Json& v) { setter(Arg<T>::Convert(v, console_)); }};
+                         [this, setter](const std::vector<Json>&, const Json& v) {
+                             setter(Arg<T>::Convert(v, console_));
+                         }};
         return *this;
     }
     /// An operation: a function pointer, a lambda, or a member function of the instance.
     template <class F>
     Class& Op(const std::string& name, F fn);
+    /// The last operation's argument `index` (0 = the first after the instance) must lie in [lo, hi]:
+    /// the game calls it only with such values, and the console refuses others instead of running them.
+    Class& Within(std::size_t index, double lo, double hi);
+    /// The last operation's text argument `index` must be one of `words` (an item type, a grade).
+    Class& OneOf(std::size_t index, std::vector<std::string> words);
 
     const std::string& name() const { return name_; }
 
@@ -199,6 +244,16 @@ private:
     std::type_index instanceType_{typeid(void)};
     std::map<std::string, FieldEntry> fields_;
     std::map<std::string, Invoker> ops_;
+    std::map<std::string, std::vector<ParamKind>> params_;
+    struct Limit {
+        std::size_t index;
+        double lo, hi;
+        std::vector<std::string> words;  ///< for a text: the words it may be
+    };
+    std::map<std::string, std::vector<Limit>> limits_;
+    std::set<std::string> takesInstance_;
+    std::string lastOp_;
+    void CheckLimits(const std::string& op, const std::vector<Json>& args) const;
 };
 
 // ---- argument conversion ----
@@ -211,27 +266,29 @@ struct Console::Arg {
             using E = typename console_detail::IsSharedPtr<D>::element;
             if (auto r = c.TryResolve<E>(j)) return *r;
             if (j.is_null()) return nullptr;
-            throw ConsoleError("expected a reference like @inventory/0, got " + j.dump());
+            throw ConsoleError("expected a reference like @inventory/0, got " + console_detail::Shown(j));
         } else if constexpr (std::is_pointer_v<D>) {
             using E = std::remove_cv_t<std::remove_pointer_t<D>>;
             if (auto r = c.TryResolve<E>(j)) return r->get();
             if (j.is_null()) return nullptr;
-            throw ConsoleError("expected a reference like @inventory/0, got " + j.dump());
+            throw ConsoleError("expected a reference like @inventory/0, got " + console_detail::Shown(j));
         } else if constexpr (std::is_same_v<D, std::string>) {
+            // null is no text at all, as the game's own callers pass it
+            if (j.is_null()) return std::string();
             return j.is_string() ? j.get<std::string>() : j.dump();
         } else if constexpr (std::is_same_v<D, bool>) {
             if (j.is_boolean()) return j.get<bool>();
             if (j.is_number_integer()) return j.get<long long>() != 0;
-            throw ConsoleError("expected true or false, got " + j.dump());
-        } else if constexpr (std::is_arithmetic_v<D>) {
-            if (j.is_number()) {
-                if constexpr (std::is_integral_v<D>) {
-                    if (!j.is_number_integer() && !j.is_number_unsigned())
-                        throw ConsoleError("expected a whole number, got " + j.dump());
-                }
-                return j.get<D>();
-            }
-            throw ConsoleError("expected a number, got " + j.dump());
+            throw ConsoleError("expected true or false, got " + console_detail::Shown(j));
+        } else if constexpr (std::is_integral_v<D>) {
+            return WholeNumber<D>(j);
+        } else if constexpr (std::is_floating_point_v<D>) {
+            if (!j.is_number()) throw ConsoleError("expected a number, got " + console_detail::Shown(j));
+            const double d = j.get<double>();
+            // A value the type cannot hold is refused, never turned into infinity.
+            if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<D>::max()))
+                throw ConsoleError(console_detail::Shown(j) + " is out of range");
+            return static_cast<D>(d);
         } else {
             if constexpr (std::is_class_v<D>) {
                 if (auto r = c.TryResolve<D>(j)) {
@@ -243,12 +300,33 @@ struct Console::Arg {
                 try {
                     return j.get<D>();
                 } catch (const nlohmann::json::exception& e) {
-                    throw ConsoleError(std::string("bad argument ") + j.dump() + ": " + e.what());
+                    throw ConsoleError(std::string("bad argument ") + console_detail::Shown(j) + ": " +
+                                       e.what());
                 }
             } else {
-                throw ConsoleError("expected a reference like @inventory/0, got " + j.dump());
+                throw ConsoleError("expected a reference like @inventory/0, got " + console_detail::Shown(j));
             }
         }
+    }
+
+private:
+    template <class I>
+    static I WholeNumber(const Json& j) {
+        using L = std::numeric_limits<I>;
+        if (j.is_number_unsigned()) {
+            if (j.get<std::uint64_t>() <= static_cast<std::uint64_t>(L::max()))
+                return static_cast<I>(j.get<std::uint64_t>());
+        } else if (j.is_number_integer()) {
+            const std::int64_t v = j.get<std::int64_t>();
+            if (std::cmp_greater_equal(v, L::min()) && std::cmp_less_equal(v, L::max()))
+                return static_cast<I>(v);
+        } else if (j.is_number()) {
+            throw ConsoleError("expected a whole number, got " + console_detail::Shown(j));
+        } else {
+            throw ConsoleError("expected a number, got " + console_detail::Shown(j));
+        }
+        throw ConsoleError(console_detail::Shown(j) + " is out of range (" + std::to_string(L::min()) +
+                           " to " + std::to_string(L::max()) + ")");
     }
 };
 
@@ -261,8 +339,8 @@ struct Holder {
     std::optional<D> value;
     void Load(const Json& j, Console& c) {
         // A reference parameter binds to the resolved object itself; a shared_ptr parameter is converted.
-        if constexpr (std::is_lvalue_reference_v<P> && std::is_class_v<D> && !std::is_same_v<D, std::string> &&
-                      !IsSharedPtr<D>::value) {
+        if constexpr (std::is_lvalue_reference_v<P> && std::is_class_v<D> &&
+                      !std::is_same_v<D, std::string> && !IsSharedPtr<D>::value) {
             if (auto r = c.TryResolve<D>(j)) {
                 if (!*r) throw ConsoleError("no object at " + j.get<std::string>());
                 ref = *r;
@@ -407,15 +485,27 @@ Console::Class& Console::Class::Op(const std::string& name, F fn) {
     using Owner = typename S::Owner;
     auto bind = [&]<class... P>(std::tuple<P...>*) {
         if constexpr (std::is_void_v<Owner>) {
-            ops_[name] = MakeInvoker<R, P...>([fn](const std::vector<Json>&, P... p) -> R { return fn(std::forward<P>(p)...); }, 0);
+            ops_[name] = MakeInvoker<R, P...>(
+                [fn](const std::vector<Json>&, P... p) -> R { return fn(std::forward<P>(p)...); }, 0);
         } else {
             size_t skip = instance_ ? 0 : 1;
             ops_[name] = MakeInvoker<R, P...>(
-                [this, fn](const std::vector<Json>& a, P... p) -> R { return (Self<Owner>(a).*fn)(std::forward<P>(p)...); },
+                [this, fn](const std::vector<Json>& a, P... p) -> R {
+                    return (Self<Owner>(a).*fn)(std::forward<P>(p)...);
+                },
                 skip);
         }
     };
     bind(static_cast<typename S::Params*>(nullptr));
+    std::vector<ParamKind> kinds = [&]<class... P>(std::tuple<P...>*) {
+        return std::vector<ParamKind>{console_detail::KindOf<P>()...};
+    }(static_cast<typename S::Params*>(nullptr));
+    if (!std::is_void_v<Owner> && !instance_) {
+        kinds.insert(kinds.begin(), ParamKind::Reference);
+        takesInstance_.insert(name);
+    }
+    params_[name] = std::move(kinds);
+    lastOp_ = name;
     return *this;
 }
 

@@ -11,6 +11,9 @@
 namespace eng {
 namespace {
 
+// Faster than this, a frame's step is longer than any timer of the game.
+constexpr double kMaxTimeScale = 100;
+
 double NumberArg(const std::vector<std::string>& a, size_t i, const char* what) {
     if (i >= a.size()) throw ConsoleError(std::string("missing ") + what);
     Json j = Console::ParseToken(a[i]);
@@ -94,14 +97,23 @@ void RegisterEngineCommands(Console& c) {
         throw ConsoleError("scene [load NAME | list]");
     });
     c.AddCommand("seed", [](const std::vector<std::string>& a) -> Json {
-        double s = NumberArg(a, 0, "seed");
+        if (a.empty()) throw ConsoleError("missing seed");
         NoMore(a, 1);
-        if (s < 0 || s != std::floor(s)) throw ConsoleError("the seed is a whole number >= 0");
-        Random::Seed(static_cast<std::uint64_t>(s));
-        return static_cast<std::uint64_t>(s);
+        Json j = Console::ParseToken(a[0]);
+        if (!j.is_number_unsigned())
+            throw ConsoleError("the seed is a whole number from 0 to 18446744073709551615");
+        Random::Seed(j.get<std::uint64_t>());
+        return j.get<std::uint64_t>();
     });
     c.AddCommand("timescale", [](const std::vector<std::string>& a) -> Json {
-        if (!a.empty()) Time::setTimeScale(static_cast<float>(NumberArg(a, 0, "scale")));
+        if (!a.empty()) {
+            double scale = NumberArg(a, 0, "scale");
+            NoMore(a, 1);
+            if (scale < 0 || scale > kMaxTimeScale)
+                throw ConsoleError("the time scale lies between 0 and " +
+                                   std::to_string(static_cast<int>(kMaxTimeScale)));
+            Time::setTimeScale(static_cast<float>(scale));
+        }
         return Time::timeScale();
     });
     c.AddCommand("help", [&c](const std::vector<std::string>& a) -> Json {

@@ -1,7 +1,5 @@
 #include "engine/settings/GameSettings.h"
 
-#include <spdlog/fmt/fmt.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
+#include "engine/base/SettingsFile.h"
 #include "engine/input/KeyNames.h"
 
 namespace fs = std::filesystem;
@@ -16,27 +15,6 @@ namespace fs = std::filesystem;
 namespace eng {
 
 namespace {
-
-template <class T>
-void Read(const Json& j, const char* key, T& out, std::vector<std::string>* problems) {
-    if (!j.contains(key)) return;
-    try {
-        out = j.at(key).get<T>();
-    } catch (const std::exception&) {
-        if (problems)
-            problems->push_back(std::string("'") + key + "' has the wrong type; the default is used");
-    }
-}
-
-template <class T>
-void InRange(T& v, T lo, T hi, T def, const char* key, std::vector<std::string>* problems) {
-    if (!(v >= lo && v <= hi)) {
-        if (problems)
-            problems->push_back(
-                fmt::format("'{}' must be between {} and {}; the default is used", key, lo, hi));
-        v = def;
-    }
-}
 
 std::vector<Key> Keys(const Json& names, const std::string& where, std::vector<std::string>* problems) {
     std::vector<Key> out;
@@ -97,43 +75,39 @@ Json GameSettings::ToJson() const {
     return j;
 }
 
-GameSettings GameSettings::FromJson(const Json& j, std::vector<std::string>* problems) {
+GameSettings GameSettings::FromJson(const Json& j, std::vector<std::string>* problems, const std::string& path) {
     GameSettings s;
-    const GameSettings d;
+    // Without a list to take them the problems go unsaid: the window reads the file again to compare.
+    std::vector<std::string> unsaid;
+    if (!problems) problems = &unsaid;
     if (!j.is_object()) {
-        if (problems) problems->push_back("the settings are not a JSON object; the defaults are used");
+        problems->push_back("the settings are not a JSON object; the defaults are used");
         return s;
     }
-    if (j.contains("window") && j["window"].is_object()) {
-        const auto& w = j["window"];
-        Read(w, "width", s.windowWidth, problems);
-        Read(w, "height", s.windowHeight, problems);
+    SettingsReader r(j, path, problems);
+    if (auto w = r.Object("window")) {
         // Files from before the window modes say only whether the window filled the screen.
         bool fullscreen = false;
-        Read(w, "fullscreen", fullscreen, problems);
+        w->Read("width", s.windowWidth, 200, 16384)
+            .Read("height", s.windowHeight, 200, 16384)
+            .Read("fullscreen", fullscreen)
+            .Read("vsync", s.vsync)
+            .Read("softwareGlSetup", s.softwareGlSetup);
         if (fullscreen) s.windowMode = "borderless";
-        Read(w, "mode", s.windowMode, problems);
+        const std::string before = s.windowMode;
+        w->Read("mode", s.windowMode);
         if (std::find(kWindowModes.begin(), kWindowModes.end(), s.windowMode) == kWindowModes.end()) {
-            if (problems)
-                problems->push_back(
-                    "'window.mode' must be windowed, fullscreen or borderless; the default is used");
-            s.windowMode = d.windowMode;
+            w->Problem("mode", "it is not windowed, fullscreen or borderless");
+            s.windowMode = before;
         }
-        Read(w, "vsync", s.vsync, problems);
-        Read(w, "softwareGlSetup", s.softwareGlSetup, problems);
-        InRange(s.windowWidth, 200, 16384, d.windowWidth, "window.width", problems);
-        InRange(s.windowHeight, 200, 16384, d.windowHeight, "window.height", problems);
     }
-    Read(j, "volume", s.volume, problems);
-    Read(j, "musicVolume", s.musicVolume, problems);
-    Read(j, "uiScale", s.uiScale, problems);
-    Read(j, "pauseOnFocusLoss", s.pauseOnFocusLoss, problems);
-    Read(j, "reducedEffects", s.reducedEffects, problems);
-    Read(j, "screenShake", s.screenShake, problems);
-    Read(j, "developerConsole", s.developerConsole, problems);
-    InRange(s.volume, 0.f, 1.f, d.volume, "volume", problems);
-    InRange(s.musicVolume, 0.f, 1.f, d.musicVolume, "musicVolume", problems);
-    InRange(s.uiScale, 0.75f, 1.5f, d.uiScale, "uiScale", problems);
+    r.Read("volume", s.volume, 0.f, 1.f)
+        .Read("musicVolume", s.musicVolume, 0.f, 1.f)
+        .Read("uiScale", s.uiScale, 0.75f, 1.5f)
+        .Read("pauseOnFocusLoss", s.pauseOnFocusLoss)
+        .Read("reducedEffects", s.reducedEffects)
+        .Read("screenShake", s.screenShake)
+        .Read("developerConsole", s.developerConsole);
     if (j.contains("move") && j["move"].is_object()) {
         for (auto& [dir, keys] : j["move"].items()) {
             if (!s.moveKeys.count(dir)) {
@@ -175,14 +149,9 @@ GameSettings GameSettings::Load(const std::string& path, std::vector<std::string
         if (!s.Save(path) && problems) problems->push_back("cannot write the default settings to " + path);
         return s;
     }
-    std::ifstream f(path);
-    try {
-        return FromJson(Json::parse(f), problems);
-    } catch (const std::exception& e) {
-        if (problems)
-            problems->push_back(path + " is not valid JSON (" + e.what() + "); the defaults are used");
-        return GameSettings{};
-    }
+    std::vector<std::string> unsaid;
+    std::optional<Json> file = ReadSettingsObject(path, "game", problems ? problems : &unsaid);
+    return file ? FromJson(*file, problems, path) : GameSettings{};
 }
 
 bool GameSettings::Save(const std::string& path) const {

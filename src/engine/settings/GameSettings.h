@@ -56,7 +56,8 @@ struct GameSettings {
     bool Save(const std::string& path) const;
 
     Json ToJson() const;
-    static GameSettings FromJson(const Json& j, std::vector<std::string>* problems);
+    static GameSettings FromJson(const Json& j, std::vector<std::string>* problems,
+                                 const std::string& path = "settings.json");
 
     /// Puts the bindings into the engine's action table and the volume on the listener.
     void Apply() const;

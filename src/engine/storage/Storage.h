@@ -1,14 +1,20 @@
 #pragma once
 // The preference store and the cloud key-value variables, in one SQLite database. Every write is its own
-// transaction with a full sync, so it survives the process being killed right after it returns. A file
+// transaction with a full sync, so it survives the process being killed right after it returns. A store
+// may be used from two threads (the frame and the save writer): each operation and each transaction is
+// whole to the other thread. A file
 // that cannot be opened or read is an error naming the path and the reason; it is never deleted or
-// overwritten to get past it.
+// overwritten to get past it (OpenRecovering renames a damaged one aside).
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/base/Event.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,17 +22,33 @@ struct sqlite3_stmt;
 namespace eng {
 
 struct StorageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit StorageError(const std::string& what, int sqliteCode = 0)
+        : std::runtime_error(what), code(sqliteCode) {}
+    /// SQLite's primary result code, 0 when the failure was not SQLite's.
+    int code = 0;
+    /// The file is damaged (not a database, or corrupt), as opposed to out of reach (permissions, a full
+    /// disk).
+    bool damaged() const;
 };
 
 class Storage {
 public:
-    /// Opens (creating when missing) the database at path; ":memory:" for a throw-away store.
-    explicit Storage(const std::string& path);
+    enum class Mode { ReadWrite, ReadOnly };
+    /// Opens (creating when missing) the database at path; ":memory:" for a throw-away store. ReadOnly
+    /// never creates or changes a file, so it works in a directory the program may not write; a missing
+    /// file then reads as an empty store.
+    explicit Storage(const std::string& path, Mode mode = Mode::ReadWrite);
     ~Storage();
     Storage(const Storage&) = delete;
 
+    /// Opens the database at path for writing. A file that is damaged (not a database, or failing its
+    /// quick check) is renamed aside whole, its journal files with it, and a new database takes its
+    /// place; `setAside` then says what was kept where and why. It stays empty when nothing was wrong.
+    /// Errors that are not damage (no permission, a full disk) throw as the constructor does.
+    static std::unique_ptr<Storage> OpenRecovering(const std::string& path, std::string& setAside);
+
     const std::string& path() const { return path_; }
+    bool readOnly() const { return mode_ == Mode::ReadOnly; }
 
     // ---- preferences: a key holds one int, float or text; reading it as another type gives the default ----
     void SetInt(const std::string& key, int v);
@@ -52,8 +74,25 @@ public:
     /// Runs fn inside one transaction: all its writes land together or not at all.
     void Transaction(const std::function<void()>& fn);
 
+    /// Writes a file beside the database durably: a temporary file, synced, renamed over the name, and the
+    /// directory synced, so the file is whole or absent after a crash. Counts as a write of the store
+    /// (failures are injected alike). Throws StorageError.
+    void WriteFileDurably(const std::string& path, const std::string& data);
+
     /// For tests: the n-th write from now (1 = the next one) fails as an I/O error would.
     void FailNthWrite(int n) { failCountdown_ = n; }
+    /// For tests: every write fails, as on a full disk, until this is called with false.
+    void FailAllWrites(bool on) { failAll_ = on; }
+    /// For tests: every read fails, as on a page damaged while the game runs, until this is called with
+    /// false.
+    void FailAllReads(bool on) { failReads_ = on; }
+
+    /// Raised by the game's preference facades when a write did not land (the reason); the program shows
+    /// the player that progress is not saved. Game code goes on as if the write had been made.
+    static inline Event<const std::string&> WriteFailed;
+    /// Raised as a store is closed, before it goes: whoever still writes to it from another thread
+    /// finishes first.
+    static inline Event<Storage&> Closing;
 
     /// Copies the database at `from` into a new one at `to`, consistently even while another process
     /// writes it (SQLite's online backup). StorageError naming the path on any failure.
@@ -65,29 +104,41 @@ public:
 
 private:
     enum class Type { Int = 1, Float = 2, Text = 3 };
+    bool Readable();
+    /// "ok", or what SQLite's quick check found.
+    std::string QuickCheck();
     void Exec(const char* sql);
     [[noreturn]] void Fail(const std::string& what, int rc);
     void BeforeWrite();
+    void BeforeRead();
     void PutPref(const std::string& key, Type t, long long i, double f, const std::string* s);
     std::optional<Type> ReadPref(const std::string& key, long long& i, double& f, std::string& s);
 
     std::string path_;
+    Mode mode_ = Mode::ReadWrite;
     sqlite3* db_ = nullptr;
     int txDepth_ = 0;
-    int failCountdown_ = 0;
+    // Each operation, and a transaction as a whole, holds this: a save written on another thread never
+    // interleaves with the frame thread's preference writes on the one connection.
+    std::recursive_mutex mu_;
+    using Lock = std::lock_guard<std::recursive_mutex>;
+    std::atomic<int> failCountdown_ = 0;
+    std::atomic<bool> failAll_ = false;
+    std::atomic<bool> failReads_ = false;
 };
 
-/// Static facade over Storage::Instance() for game code.
+/// Static facade over Storage::Instance() for game code. A storage fault never reaches the game: a read
+/// that fails gives the default, a write that fails is logged and raises Storage::WriteFailed.
 class PlayerPrefs {
 public:
-    static void SetInt(const std::string& k, int v) { Storage::Instance().SetInt(k, v); }
-    static int GetInt(const std::string& k, int d = 0) { return Storage::Instance().GetInt(k, d); }
-    static void SetFloat(const std::string& k, float v) { Storage::Instance().SetFloat(k, v); }
-    static float GetFloat(const std::string& k, float d = 0) { return Storage::Instance().GetFloat(k, d); }
-    static void SetString(const std::string& k, const std::string& v) { Storage::Instance().SetString(k, v); }
-    static std::string GetString(const std::string& k, const std::string& d = "") { return Storage::Instance().GetString(k, d); }
-    static bool HasKey(const std::string& k) { return Storage::Instance().HasKey(k); }
-    static void DeleteKey(const std::string& k) { Storage::Instance().DeleteKey(k); }
+    static void SetInt(const std::string& k, int v);
+    static int GetInt(const std::string& k, int d = 0);
+    static void SetFloat(const std::string& k, float v);
+    static float GetFloat(const std::string& k, float d = 0);
+    static void SetString(const std::string& k, const std::string& v);
+    static std::string GetString(const std::string& k, const std::string& d = "");
+    static bool HasKey(const std::string& k);
+    static void DeleteKey(const std::string& k);
     /// Writes are durable as they happen; kept for callers that save explicitly.
     static void Save() {}
 };

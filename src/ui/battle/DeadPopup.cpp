@@ -6,6 +6,7 @@
 #include "data/Config.h"
 #include "data/Helpers.h"
 #include "data/ItemDatabase.h"
+#include "engine/base/Math.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
@@ -144,7 +145,7 @@ void DeadPopup::StartAdventuresTimer(int startFrom) {
 void DeadPopup::UpdateAdventuresTimer() {
     const int elapsed = static_cast<int>(eng::Time::time() - loadTime_);
     lastUpdatedSecond = elapsed;
-    const int left = adventuresSecondsLeftStart - elapsed;
+    const int left = eng::AddClamped(adventuresSecondsLeftStart, -1LL * elapsed);
     if (left <= 0) {
         adventuresTimerEnabled = false;
         if (eng::Text* t = adventuresTimerText.Get()) t->text = "No extra loot";

@@ -8,6 +8,7 @@
 #include "data/Helpers.h"
 #include "data/ItemDatabase.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -51,7 +52,7 @@ void PopUpSpecialPromo::BuyByCrystals() {
     }
     if (!itemSource) return;
     answered_ = true;
-    PlayerStats::SetCrystals(PlayerStats::GetCrystals() - Config::promo1CrystalsCost);
+    PlayerStats::SetCrystals(eng::AddClamped(PlayerStats::GetCrystals(), -1LL * Config::promo1CrystalsCost));
     try {
         ItemPtr weapon = PlayerStats::GenerateItemByLvlTypeGrade("weapon", PreviewLevel(), kGrade, true,
                                                                  itemSource->Id(), false);
@@ -62,7 +63,7 @@ void PopUpSpecialPromo::BuyByCrystals() {
     } catch (const std::exception& e) {
         eng::Log::Error("Special offer: {}", e.what());
     }
-    PlayerStats::SetHealKitsCount(PlayerStats::healKitsCount + 20);
+    PlayerStats::SetHealKitsCount(eng::AddClamped(PlayerStats::healKitsCount, 20));
     PlayerStats::AddCraftPartsToInventory("blue", 20, true);
     PlayerProgress::SaveProgress(true);
     if (SceneDirector* d = SceneDirector::Instance.Get()) d->RestartWithoutPromo();

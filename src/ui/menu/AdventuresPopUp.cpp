@@ -5,11 +5,11 @@
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
 #include "data/Fibo.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/Image.h"
 #include "engine/base/Log.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/core/GameObject.h"
 #include "engine/storage/Storage.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progression/PlayerStats.h"
 #include "ui/SceneRequest.h"
@@ -24,9 +24,8 @@ using WidgetState::Show;
 void AdventuresPopUp::Start() {
     // 1. PopUpClass opens itself.
     // 2.
-    eng::Storage& store = eng::Storage::Instance();
-    if (store.HasKey("lastChoosedAdventureLvl"))
-        choosedLvl = store.GetInt("lastChoosedAdventureLvl", choosedLvl);
+    if (eng::PlayerPrefs::HasKey("lastChoosedAdventureLvl"))
+        choosedLvl = eng::PlayerPrefs::GetInt("lastChoosedAdventureLvl", choosedLvl);
     choosedLvl = std::min(choosedLvl, PlayerStats::maxAdventuresCompleted);
     if (choosedLvl <= 0) choosedLvl = 1;
     // 3.
@@ -72,7 +71,7 @@ void AdventuresPopUp::LockedClick() {
 }
 
 void AdventuresPopUp::StartClick() {
-    eng::Storage::Instance().SetInt("lastChoosedAdventureLvl", choosedLvl);
+    eng::PlayerPrefs::SetInt("lastChoosedAdventureLvl", choosedLvl);
     // The pack's first level is drawn by the start; every level scene of the table is registered.
     if (!SceneRequest::Allowed("c1_1")) return;
     SceneDirector::PlayAdventures(choosedLvl);

@@ -1,5 +1,6 @@
 #include "ui/menu/MenuConsole.h"
 
+#include "data/ItemDatabase.h"
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "ui/battle/TrainingPanel.h"
@@ -85,6 +86,7 @@ void RegisterMenuConsole(eng::Console& c) {
             })
         .Op("Craft2SlotsPopUp", &B::Craft2SlotsPopUp)
         .Op("StartCraftChooseQualityPopup", &B::StartCraftChooseQualityPopup)
+        .OneOf(0, ItemDatabase::itemsTypes)
         .Op("StartCraft", &B::StartCraft)
         .Op("OpenCraft", &B::OpenCraft)
         .Op("SpeedUpCraft",

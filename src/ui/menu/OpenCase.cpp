@@ -20,7 +20,8 @@ using WidgetState::Show;
 
 float OpenCase::FinalTileX(int i, int n) {
     // While tiles remain each revealed one spreads out: 205, -205, 410, -410, ...; the last stays at 0.
-    float x = i < n - 1 ? (i % 2 == 0 ? 1.f : -1.f) * static_cast<float>(i / 2 + 1) * 205 : 0.f;
+    const bool notLast = static_cast<long long>(i) < static_cast<long long>(n) - 1;
+    float x = notLast ? (i % 2 == 0 ? 1.f : -1.f) * static_cast<float>(i / 2 + 1) * 205 : 0.f;
     if (n % 2 == 0) x -= 107.5f;
     return x;
 }

@@ -8,9 +8,9 @@
 #include "data/ItemDatabase.h"
 #include "data/LevelStats.h"
 #include "engine/core/GameObject.h"
+#include "engine/storage/Storage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/storage/Storage.h"
 #include "engine/ui/Text.h"
 #include "progression/PlayerStats.h"
 #include "ui/SceneRequest.h"
@@ -29,7 +29,7 @@ float SelectChapter::MarkerX(float k) {
 
 std::string SelectChapter::StageText(int m, int c) {
     const int l = Config::campaignChapterLevelsNum, s = std::max(1, Config::campaignChapterStageNum);
-    const int n = std::min(m - 100 * c, 30);
+    const int n = static_cast<int>(std::clamp<long long>(static_cast<long long>(m) - 100LL * c, -1, 30));
     // Rounded up, so a started stage counts; a later chapter reads 0.
     const int stage = n <= 0 ? 0 : (n + s - 1) / s;
     return "Stage: " + std::to_string(stage) + "/" + std::to_string(l / s);
@@ -37,9 +37,9 @@ std::string SelectChapter::StageText(int m, int c) {
 
 void SelectChapter::Start() {
     // 1.
-    eng::Storage& store = eng::Storage::Instance();
-    selectedDiff =
-        store.HasKey("campaign_last_difficult") ? store.GetString("campaign_last_difficult", "") : "";
+    selectedDiff = eng::PlayerPrefs::HasKey("campaign_last_difficult")
+                       ? eng::PlayerPrefs::GetString("campaign_last_difficult", "")
+                       : "";
     if (selectedDiff.empty() && !diffModes.empty()) selectedDiff = diffModes.front();
     // 2.
     ReRender();
