@@ -81,9 +81,7 @@ protected:
         analytics_->analyticsLoaded = true;
         Services::analytics().SetAnalyticsCollectionEnabled(true);
     }
-    void TearDown() override {
-        AnalyticsController::Instance = nullptr;
-    }
+    void TearDown() override { AnalyticsController::Instance = nullptr; }
 
     /// Registers `name` as a level built from layout.
     void Register(const std::string& name, LevelLayout layout) {

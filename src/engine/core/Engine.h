@@ -75,7 +75,8 @@ private:
 
 /// Shortcuts on the running engine's current scene.
 GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
-GameObject& Instantiate(const Template& t, Transform* parent = nullptr, Vec3 position = {}, Quat rotation = {});
+GameObject& Instantiate(const Template& t, Transform* parent = nullptr, Vec3 position = {},
+                        Quat rotation = {});
 void Destroy(GameObject& go);
 void Destroy(Component& c);
 /// Destroys after `seconds` of game time.

@@ -75,7 +75,8 @@ Json GameSettings::ToJson() const {
     return j;
 }
 
-GameSettings GameSettings::FromJson(const Json& j, std::vector<std::string>* problems, const std::string& path) {
+GameSettings GameSettings::FromJson(const Json& j, std::vector<std::string>* problems,
+                                    const std::string& path) {
     GameSettings s;
     // Without a list to take them the problems go unsaid: the window reads the file again to compare.
     std::vector<std::string> unsaid;
