@@ -109,6 +109,9 @@ void PlayerBullet::OnTriggerEnter(eng::Collider& other) {
         return;
     }
     if (go.CompareTag("Wall") || go.CompareTag("Env")) {
+        if (passObstaclesWithin > 0 &&
+            eng::Vec3::Distance(startPosition, transform().position()) <= passObstaclesWithin)
+            return;
         MakeDestroyNoise();
         ContactCb();
         eng::Destroy(gameObject());

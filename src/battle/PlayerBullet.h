@@ -29,6 +29,9 @@ public:
     float randomizeMaxAngle = 3;
     float randomizeZDirection = 0;
     float maxDistance = 1000000;
+    /// Walls and props within this distance of the start are flown through: a shot at a zombie close
+    /// enough to bite is not stopped by the corner of a crate beside the hero.
+    float passObstaclesWithin = 0;
     float breakingThroughPercent = 0;
     bool manyHits = false;
     bool followTarget = false;

@@ -9,6 +9,7 @@
 #include "battle/PlayerBullet.h"
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
+#include "enemies/MeleeAttacker.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Math.h"
@@ -179,6 +180,13 @@ void PlayerControls::ResetEnemiesList() {
     if (SceneDirector* d = SceneDirector::Instance.Get()) allEnemies = d->enemiesList;
 }
 
+bool PlayerControls::WithinBite(const Enemy& e, float d2) {
+    // A zombie that can bite the hero can be shot back, even when a crate corner cuts the line between
+    // their centres.
+    const MeleeAttacker* melee = e.GetComponent<MeleeAttacker>();
+    return melee && d2 < melee->sqrMeeleAttackRadiusWithCoeff;
+}
+
 bool PlayerControls::Visible(const Enemy& e, eng::Vec3 from) const {
     eng::PhysicsWorld* world = gameObject().scene().FindService<eng::PhysicsWorld>();
     if (!world) return true;
@@ -220,7 +228,7 @@ void PlayerControls::ChooseTarget() {
     });
     const eng::Vec3 eye{pos.x, kSightHeight, pos.z};
     for (const Candidate& c : candidates)
-        if (Visible(*c.enemy, eye)) {
+        if (WithinBite(*c.enemy, c.d2) || Visible(*c.enemy, eye)) {
             closestEnemy = c.enemy;
             break;
         }
@@ -388,6 +396,9 @@ void PlayerControls::fire() {
     if (!b) return;
     b->knockBackDistance = knockBackDistance;
     b->targetPos = target->transform().position();
+    const eng::Vec3 toTarget = b->targetPos - transform().position();
+    if (WithinBite(*target, toTarget.SqrLength()))
+        b->passObstaclesWithin = eng::Vec3::Distance(muzzle, b->targetPos) + 0.5f;
     b->shooterTag = "Player";
     b->speed = bulletSpeed;
     b->randomizeMaxAngle = bulletRandomAngleMax;

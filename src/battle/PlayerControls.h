@@ -152,6 +152,8 @@ private:
     void ApplyWeaponProfile(const std::string& type);
     void ChooseTarget();
     bool Visible(const Enemy& e, eng::Vec3 from) const;
+    /// Within the reach of the zombie's bite (squared distance d2): always a target.
+    static bool WithinBite(const Enemy& e, float d2);
     void ShowDamageNumber(const std::string& text, bool isHeal);
     void SetBool(const std::string& name, bool v);
     void SetTrigger(const std::string& name);

@@ -4,6 +4,7 @@
 #include "BattleFixture.h"
 #include "battle/KDmgSc.h"
 #include "battle/PlayerBullet.h"
+#include "enemies/MeleeAttacker.h"
 #include "engine/anim/Animator.h"
 #include "engine/visual/WorldLabel.h"
 
@@ -136,6 +137,33 @@ TEST_F(Hero, TheNearestVisibleEnemyIsTheTarget) {
     h.CanShot();
     Run(1.f / 60);
     EXPECT_FALSE(h.closestEnemy);
+}
+
+TEST_F(Hero, AZombieCloseEnoughToBiteIsShotPastACrateCorner) {
+    // The biter stands diagonally beside the hero; the corner of a crate lies on the line between their
+    // centres. A farther zombie in the open must not win over it.
+    LevelLayout s;
+    s.enemies = {{0.8f, 0, 0.8f}, {-4, 0, 0}};
+    s.walls = {{{0.7f, 1, 0.2f}, {0.6f, 3, 0.6f}, "Env"}};
+    s.zombies = true;
+    s.extra = [](eng::Scene& scene) {
+        for (ZombieMeele* z : scene.FindObjectsOfType<ZombieMeele>())
+            z->gameObject().AddComponent<MeleeAttacker>();
+    };
+    PlayerControls& h = Started("c1_11", s);
+    h.CanShot();
+    Run(1.f / 60);
+    ASSERT_TRUE(h.closestEnemy);
+    EXPECT_EQ(h.closestEnemy.Get(), &enemy(0));
+    // And the shots reach it rather than the crate.
+    Run(1.5f);
+    EXPECT_LT(enemy(0).health, enemy(0).maxHealth);
+
+    // Out of biting reach the crate hides it again.
+    enemy(0).transform().setPosition({1.6f, 0, 1.6f});
+    Run(1.f / 60);
+    ASSERT_TRUE(h.closestEnemy);
+    EXPECT_EQ(h.closestEnemy.Get(), &enemy(1));
 }
 
 TEST_F(Hero, TheRifleBurstsUntilItsTargetIsLost) {
