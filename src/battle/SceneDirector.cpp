@@ -1,5 +1,7 @@
 #include "battle/SceneDirector.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "battle/BattleHud.h"
@@ -89,6 +91,14 @@ std::string SceneDirector::CampaignSceneFor(int chapterId) {
     const int s = Config::campaignChapterStageNum;
     const int stage = (k + s - 1) / s;
     return chapter + std::to_string(s * (stage - 1) + 1);
+}
+
+SceneDirector::StageStart SceneDirector::CampaignStageStart(int chapterId) {
+    const std::string scene = CampaignSceneFor(chapterId);
+    StageStart start;
+    start.level = std::max(ParseInt(scene.substr(scene.find('_') + 1)), 1);
+    start.stage = (start.level - 1) / std::max(Config::campaignChapterStageNum, 1) + 1;
+    return start;
 }
 
 void SceneDirector::PlayCampaign(int chapterId, const std::string& difficult,

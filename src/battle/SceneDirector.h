@@ -158,6 +158,12 @@ public:
     static std::string GetPlayMode() { return playMode; }
     /// The scene name PlayCampaign would load (no side effects).
     static std::string CampaignSceneFor(int chapterId);
+    /// That start as the player reads it: the stage (from 1) and its first level's number in the chapter.
+    struct StageStart {
+        int stage = 1;
+        int level = 1;
+    };
+    static StageStart CampaignStageStart(int chapterId);
 
     // ---- level flow ----
     void PlayNextLevel(float delay);

@@ -2,6 +2,7 @@
 // the chapter and adventures selection, the crafting screens and the tutorial's steps, and the scene
 // requests that cannot be served.
 #include "MenuFixture.h"
+#include "battle/SceneDirector.h"
 #include "data/Config.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -209,6 +210,28 @@ TEST_F(Menu, AnEmptySlotOffersAnExtraSlotWhenBothRun) {
     bp.StaftCraftPopup(0, nullptr);
     Run(0.6);
     EXPECT_EQ(Find<InfoPopupCraft2Slots>(), nullptr);
+}
+
+TEST_F(Menu, TheStartPageNamesTheStageThatWillReallyStart) {
+    OpenMenu();
+    BattlePanel& bp = *Find<BattlePanel>();
+    const struct {
+        int maxChapter;
+        const char* caption;
+    } cases[] = {
+        {100, "Stage 1, from level 1"},   // a new player
+        {103, "Stage 1, from level 1"},   // mid-stage: the stage starts over
+        {106, "Stage 2, from level 6"},   // level 6 won: back at its stage's first level
+        {110, "Stage 3, from level 11"},  // a stage finished: the next one
+    };
+    for (const auto& c : cases) {
+        PlayerStats::maxChapter = c.maxChapter;
+        bp.UpdateChapterCaption();
+        EXPECT_EQ(bp.chapterStageText->text, c.caption) << c.maxChapter;
+        EXPECT_EQ(SceneDirector::CampaignSceneFor(0),
+                  "c1_" + std::to_string(SceneDirector::CampaignStageStart(0).level))
+            << c.maxChapter;
+    }
 }
 
 TEST_F(Menu, TheGradePopupShowsTheLevelRange) {

@@ -168,6 +168,7 @@ TEST_F(Offers, BuyingTheSpecialOfferRestartsTheLevelWithTheWeaponAndNoOffer) {
 }
 
 TEST_F(Offers, PauseSoundsAndLeaving) {
+    PlayerStats::SetMaxChapter("c1_6");  // level 6 won, level 7 under way
     Load("c1_7");
     director().PauseGame();
     director().PauseGame();
@@ -180,12 +181,20 @@ TEST_F(Offers, PauseSoundsAndLeaving) {
     EXPECT_EQ(db, -80.f);
     EXPECT_FALSE(PopUpPause::soundEnabled);
     EXPECT_TRUE(Visible("PopUpPause/buttonSoundsOff"));
+    // Paused again later, the switch still says the sounds are off.
+    ASSERT_TRUE(Tap("PopUpPause/resumeButton"));
+    Run(0.1);
+    director().PauseGame();
+    Run(0.6);
+    EXPECT_TRUE(Visible("PopUpPause/buttonSoundsOff"));
+    EXPECT_FALSE(Visible("PopUpPause/buttonSoundsOn"));
     ASSERT_TRUE(Tap("PopUpPause/buttonSoundsOff"));
     ASSERT_TRUE(eng::Audio::Get().mixer().GetFloat("gameSounds", db));
     EXPECT_EQ(db, -3.f);
 
     ASSERT_TRUE(Tap("PopUpPause/menuButton"));
     Run(0.6);
+    EXPECT_EQ(TextOf("AreYouSurePopup/message"), "Leaving now restarts Stage 2 from level 6.");
     ASSERT_TRUE(Tap("AreYouSurePopup/backButton")) << "stay";
     Run(0.1);
     EXPECT_EQ(Widget("AreYouSurePopup"), nullptr);

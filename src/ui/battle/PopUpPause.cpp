@@ -89,5 +89,10 @@ eng::Template PopUpPause::MakeTemplate() {
         // The sound button shows its current state; a tap switches to the other.
         layout.OnClick("buttonSoundsOn", p, &PopUpPause::DisableGameSounds);
         layout.OnClick("buttonSoundsOff", p, &PopUpPause::EnableGameSounds);
+        // The switch opens on the state the game sounds are really in.
+        float db = 0;
+        const bool on = !eng::Audio::Get().mixer().GetFloat("gameSounds", db) || db > -80.f;
+        p.buttonSoundsOn->SetActive(on);
+        p.buttonSoundsOff->SetActive(!on);
     });
 }

@@ -87,9 +87,10 @@ int BattlePanel::CurrentChapterIndex() {
 void BattlePanel::UpdateChapterCaption() {
     const int chapter = CurrentChapterIndex() + 1;
     if (eng::Text* t = chapterTitleText.Get()) t->text = "Chapter " + std::to_string(chapter);
+    // The campaign starts again at its stage's first level, so the caption names the stage.
     if (eng::Text* t = chapterStageText.Get()) {
-        const std::string next = SceneDirector::CampaignSceneFor(chapter - 1);
-        t->text = "Next: level " + next.substr(next.find('_') + 1);
+        const SceneDirector::StageStart start = SceneDirector::CampaignStageStart(chapter - 1);
+        t->text = "Stage " + std::to_string(start.stage) + ", from level " + std::to_string(start.level);
     }
 }
 

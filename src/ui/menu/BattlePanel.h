@@ -71,6 +71,8 @@ public:
     /// The menu's training mode.
     bool training() const;
     CraftItem* Slot(int slotId) const;
+    /// The chapter's title and the stage the campaign button starts.
+    void UpdateChapterCaption();
 
 protected:
     void Start() override;
@@ -81,6 +83,5 @@ private:
     eng::GameObject& Under(const eng::Template& t);
     /// A backdrop and an info box, each closing the other on a tap.
     void InfoBox(const eng::Template& box);
-    void UpdateChapterCaption();
     eng::SubscriptionId premiumSub_ = 0;
 };
