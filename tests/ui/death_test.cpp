@@ -1,6 +1,7 @@
 // The hero's death: one popup per death, the revival paid three ways, the countdown's decline, lives,
 // and the record that lets an interrupted campaign level be resumed.
 #include "ScreensFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "ui/battle/PopUpGameResults.h"
 #include "ui/battle/PopupYouDied.h"
@@ -132,6 +133,21 @@ TEST_F(Death, UntouchedThePopupDeclinesTenSecondsAfterOpeningWhateverTheTimerSay
         EXPECT_EQ(Find<PopupYouDied>(), nullptr) << dieTimer;
         EXPECT_FALSE(Find<PopUpGameResults>()->isLevelCompleted);
     }
+}
+
+TEST_F(Death, TheResultsAfterTheCountdownIgnoreAStrayPressForAMoment) {
+    Load("c1_3");
+    hero().hit(10000, "bullet");
+    ASSERT_TRUE(engine.RunUntil([&] { return Find<PopUpGameResults>() != nullptr; }, 15));
+    PopUpGameResults& r = *Find<PopUpGameResults>();
+    Run(0.6);  // opened, but not long enough
+    EXPECT_FALSE(Tap("PopUpGameResults/restartLvlBtn"));
+    EXPECT_EQ(engine.activeSceneName(), "c1_3");
+    auto* menu = r.backToMenuBtn->GetComponent<eng::Button>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->firstFocus) << "the keys start on the way to the menu, not on a restart";
+    Run(1.0);
+    EXPECT_TRUE(Tap("PopUpGameResults/restartLvlBtn"));
 }
 
 TEST_F(Death, TheCountdownNumberCountsTheDieTimer) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "progression/PlayerStats.h"
 #include "ui/SceneRequest.h"
@@ -28,6 +29,13 @@ SceneDirector* Director() {
 
 void PopUpGameResults::Start() {
     BuildUi();
+    if (!isLevelCompleted) {
+        // A lost level's results often open while the player still presses keys for the death popup:
+        // they wait a moment, and the keys' first focus is the way to the menu, not a restart.
+        if (auto* anim = GetComponent<PopUpClass>()) anim->inertAfterOpen = lostInputDelay;
+        if (eng::GameObject* menu = backToMenuBtn.Get())
+            if (auto* b = menu->GetComponent<eng::Button>()) b->firstFocus = true;
+    }
     premiumSub_ = PlayerStats::PremiumActivated.Subscribe([this] { PremiumActivatedCb(); });
 }
 
@@ -259,6 +267,7 @@ eng::Template PopUpGameResults::MakeTemplate() {
         // The doubling offer shows a moment after the results.
         auto& late = layout.Object("get2xAdsRewardsButton").AddComponent<ElementLateView>();
         late.viewDelay = layout.Setting<float>("doubleOfferDelay", 2.f);
+        p.lostInputDelay = layout.Setting<float>("lostInputDelay", 1.f);
         PopupCanAvtivatePremium::Attach(layout, "getPremiumButton", "results_popup");
     });
 }

@@ -17,6 +17,8 @@ class PopUpGameResults : public ResultsPopupView {
 public:
     /// The way back to the menu has started.
     bool endClicked = false;
+    /// Seconds a lost level's results ignore input after they have opened.
+    float lostInputDelay = 1.f;
 
     eng::Ref<eng::Text> title, chapterText, chapterNumText, difficultText, completedLevelsText,
         receivedGoldText, getMoreGoldWithPremText, totalCraftPartsReceived, totalItemsReceived,

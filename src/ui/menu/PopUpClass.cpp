@@ -33,10 +33,22 @@ void PopUpClass::OpenAnimated() {
     seq->Append(eng::Tweens::Scale(t, 1.f, 0.15f));
     eng::Ref<PopUpClass> self(this);
     seq->AppendCallback([self] {
-        if (PopUpClass* p = self.Get(); p && !p->closing_) {
+        PopUpClass* p = self.Get();
+        if (!p || p->closing_) return;
+        if (p->inertAfterOpen <= 0) {
             p->SetButtonsActive(true);
             p->Opened.Raise();
+            return;
         }
+        auto wait = eng::Tweens::NewSequence(&p->gameObject());
+        wait->AppendInterval(p->inertAfterOpen);
+        wait->AppendCallback([self] {
+            if (PopUpClass* q = self.Get(); q && !q->closing_) {
+                q->SetButtonsActive(true);
+                q->Opened.Raise();
+            }
+        });
+        wait->SetUpdate(p->unscaledTime);
     });
     seq->SetUpdate(unscaledTime);
 }

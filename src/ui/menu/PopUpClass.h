@@ -15,6 +15,9 @@ class PopUpClass : public PopupAnimation {
 public:
     /// Animates on real time: popups shown while the game is paused (time scale 0).
     bool unscaledTime = false;
+    /// Seconds the buttons stay inert after the opening animation, so a key meant for the screen before
+    /// does not land on this one.
+    float inertAfterOpen = 0;
     /// Raised when the opening animation has ended.
     eng::Event<> Opened;
 
