@@ -110,6 +110,24 @@ TEST_F(Daily, FreeCrystalsEveryFourHoursForAnAd) {
     EXPECT_EQ(p.questAdsCrystals->state, "active");
 }
 
+TEST_F(Daily, ThePlatesThatPlayAnAdCarryTheAdMark) {
+    PopUpDailyRewards& p = Open();
+    auto mark = [](DailyRewardItem& plate, const char* path) {
+        eng::Transform* m = plate.transform().Find(path);
+        return m && m->gameObject().activeInHierarchy();
+    };
+    EXPECT_TRUE(mark(*p.questAdsCrystals, "plateGetIt/claimAdMark")) << "Claim plays an ad";
+    EXPECT_TRUE(mark(*p.questAdsChest, "plateQuestOrFree/captionAdMark")) << "Watch plays an ad";
+    EXPECT_FALSE(mark(*p.questKillZombies, "plateGetIt/claimAdMark"));
+    EXPECT_FALSE(mark(*p.questKillZombies, "plateQuestOrFree/captionAdMark"));
+    // An ad watched elsewhere does not count for the ad quest, as its explanation says.
+    ASSERT_TRUE(GameAdsManager::Instance->ShowRewarded());
+    Run(0.1);
+    ASSERT_TRUE(ads().FinishShown());
+    Run(0.1);
+    EXPECT_EQ(DailyRewards::watch5AdsAdsWatched, 0);
+}
+
 TEST_F(Daily, AnAdClosedEarlyPaysNothingLaterOn) {
     PopUpDailyRewards& p = Open();
     p.QuestAdsCrystalsClick();

@@ -292,6 +292,13 @@ eng::Template PopUpDailyRewards::MakeTemplate() {
                 if (auto* i = img->gameObject().GetComponent<eng::Image>())
                     i->sprite = look.value("sprite", i->sprite);
             if (eng::Text* c = item.Caption()) c->text = look.value("caption", std::string());
+            // The plate whose tap plays an ad carries the AD mark, like every other ad button.
+            const std::string adMark = look.value("adMark", std::string());
+            const char* markPath = adMark == "claim"     ? "plateGetIt/claimAdMark"
+                                   : adMark == "caption" ? "plateQuestOrFree/captionAdMark"
+                                                         : nullptr;
+            if (markPath)
+                if (eng::Transform* m = go.transform().Find(markPath)) m->gameObject().SetActive(true);
             go.AddComponent<eng::Button>().onClick.Subscribe([self, click] {
                 if (PopUpDailyRewards* d = self.Get(); d && d->buttonsActive) click(*d);
             });
