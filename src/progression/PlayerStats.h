@@ -164,6 +164,8 @@ public:
     static CraftingItemPtr GetCraftBySlot(int slotId);
     /// The new craft, or null when it cannot start (slot taken, grade not craftable, too few parts or gold,
     /// no free crafting slot).
+    /// The tutorial's craft is ready this many seconds after it starts.
+    static constexpr int kTutorialCraftSeconds = 3;
     static CraftingItemPtr StartCraft(const std::string& grade, const std::string& type, int slotId,
                                       bool trainingMode);
     /// "crystals" finishes it for crystals; anything else ("ads", "premium") applies the one speed-up.

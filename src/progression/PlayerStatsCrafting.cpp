@@ -142,7 +142,7 @@ CraftingItemPtr PlayerStats::StartCraft(const std::string& grade, const std::str
     craft->type = type;
     craft->startTime = now;
     // The tutorial's craft is ready at once; its notification keeps the real time.
-    craft->endTime = trainingMode ? now + eng::TimeSpan::FromSeconds(3) : ready;
+    craft->endTime = trainingMode ? now + eng::TimeSpan::FromSeconds(kTutorialCraftSeconds) : ready;
     craft->level = eng::Random::RangeInclusive(costs.minLvl, costs.maxLvl);
     craft->grade = grade;
     craftingList.push_back(craft);

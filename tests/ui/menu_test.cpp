@@ -271,6 +271,8 @@ TEST_F(Menu, TutorialTapsDoNothingDuringTheBuildUpAndTheCraftLeadsToItsLevel) {
     t.AllScreenBtnClick();
     EXPECT_EQ(t.step, 2);
     Run(0.6);
+    ASSERT_NE(Find<PopUpCraftCraft>(), nullptr);
+    EXPECT_EQ(Find<PopUpCraftCraft>()->timeToCraft->text, "3s") << "the time the tutorial's craft takes";
     ASSERT_TRUE(Tap("craftButton"));
     EXPECT_EQ(PlayerStats::craftingList.size(), 1u);
     // The step-2 texts show from 3.2 s on; until the step shows whole, taps wait.

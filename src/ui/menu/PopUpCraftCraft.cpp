@@ -65,7 +65,9 @@ void PopUpCraftCraft::SelectGrade(int index, bool withAnimation) {
             PlayerStats::GetAvailAbleCraftResources(e.name) < cci.resourcesCount ? red : white);
     SetText(countGold, Helpers::KFormatDigit(cci.goldCount),
             PlayerStats::GetGold() < cci.goldCount ? red : white);
-    SetText(timeToCraft, Helpers::SecondsToTimeLeft(cci.secondNeedTime));
+    // The tutorial's craft takes only a moment; the popup tells the time it will really take.
+    SetText(timeToCraft, Helpers::SecondsToTimeLeft(trainingMode ? PlayerStats::kTutorialCraftSeconds
+                                                                 : cci.secondNeedTime));
     if (withAnimation)
         if (eng::GameObject* icon = e.iconMid.Get()) {
             auto seq = eng::Tweens::NewSequence(icon);
