@@ -133,6 +133,13 @@ TEST_F(Menu, ChapterPlatesUnlockWithTheChapterBefore) {
         EXPECT_TRUE(plates[0]->btnEnter->activeInHierarchy());
         EXPECT_EQ(plates[1]->btnEnter->activeInHierarchy(), progress == 130) << progress;
         EXPECT_EQ(plates[1]->lockedText->activeInHierarchy(), progress == 129);
+        if (progress == 129) {
+            // A locked chapter says what opens it.
+            ASSERT_TRUE(probe::Tap(plates[1]->btnGray.Get()));
+            Run(0.1);
+            ASSERT_FALSE(MenuMessages().empty());
+            EXPECT_EQ(MenuMessages().back(), "Complete Chapter 1 First");
+        }
     }
     EXPECT_EQ(SelectChapter::StageText(215, 1), "Stage: 6/6");
     EXPECT_EQ(SelectChapter::StageText(215, 2), "Stage: 3/6");

@@ -24,6 +24,7 @@
 #include "ui/menu/PopUpClass.h"
 #include "ui/menu/PopUpCraftChooseCraftType.h"
 #include "ui/menu/PopUpCraftCraft.h"
+#include "ui/menu/SelectChapter.h"
 #include "ui/menu/ShopPopupBlack.h"
 
 using WidgetState::Show;
@@ -105,6 +106,7 @@ void BattlePanel::CampaignPopUp() {
     eng::GameObject* black = blackBg ? &Under(blackBg) : nullptr;
     eng::GameObject& popup = Under(selectChapterTemplate);
     if (auto* p = popup.GetComponent<PopUpClass>()) p->blackBg = black;
+    if (auto* s = popup.GetComponent<SelectChapter>()) s->mmc = mainMenuCanvas;
     if (black)
         if (auto* b = black->GetComponent<ShopPopupBlack>()) b->closeWith = &popup;
 }

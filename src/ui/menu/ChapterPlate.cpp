@@ -10,6 +10,12 @@ void ChapterPlate::EnterClick() {
     if (SelectChapter* s = sc.Get(); s && itemDb) s->PlayGame(itemDb->id);
 }
 
+void ChapterPlate::GrayClick() {
+    SelectChapter* s = sc.Get();
+    const eng::GameObject* locked = lockedText.Get();
+    if (s && itemDb && locked && locked->activeSelf()) s->LockedClick(itemDb->id + 1);
+}
+
 eng::Template ChapterPlate::MakeTemplate() {
     return eng::Template("ChapterPlate", [](eng::GameObject& root) {
         UiLayout layout(root, "menu/chapter_plate");
@@ -24,5 +30,6 @@ eng::Template ChapterPlate::MakeTemplate() {
         p.comingSoonText = &layout.Object("comingSoonText");
         p.chapterSprite = &layout.Get<eng::Image>("chapterSprite");
         layout.OnClick("btnEnter", p, &ChapterPlate::EnterClick);
+        layout.OnClick("btnGray", p, &ChapterPlate::GrayClick);
     });
 }

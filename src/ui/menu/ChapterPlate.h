@@ -21,6 +21,8 @@ public:
     eng::Ref<SelectChapter> sc;
 
     void EnterClick();
+    /// The locked chapter's button: the selection says what opens it; a chapter coming soon says nothing.
+    void GrayClick();
 
     static eng::Template MakeTemplate();
 };

@@ -17,6 +17,7 @@
 #include "ui/UiLayout.h"
 #include "ui/WidgetState.h"
 #include "ui/menu/ChapterPlate.h"
+#include "ui/menu/MainMenuCanvas.h"
 #include "ui/menu/PopUpClass.h"
 
 using WidgetState::Show;
@@ -121,6 +122,11 @@ void SelectChapter::ReRender() {
 void SelectChapter::PlayGame(int chapterId) {
     if (!SceneRequest::Allowed(SceneDirector::CampaignSceneFor(chapterId))) return;
     SceneDirector::PlayCampaign(chapterId, selectedDiff, "");
+}
+
+void SelectChapter::LockedClick(int c) {
+    if (MainMenuCanvas* m = mmc.Get())
+        m->SimpleMessage("Complete Chapter " + std::to_string(c - 1) + " First");
 }
 
 void SelectChapter::Close() {

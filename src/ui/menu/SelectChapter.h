@@ -13,6 +13,7 @@ namespace eng {
 class Text;
 }
 class ChapterPlate;
+class MainMenuCanvas;
 
 class SelectChapter : public eng::Component {
 public:
@@ -20,12 +21,16 @@ public:
     std::vector<eng::Ref<ChapterPlate>> chapterPlates;
     std::vector<std::string> diffModes{"normal", "hard", "nightmare"};
     std::string selectedDiff;
+    /// Where the selection's messages show.
+    eng::Ref<MainMenuCanvas> mmc;
 
     void ReRender();
     /// "next" moves to the following difficulty, anything else to the previous one, wrapping around.
     void ChangeDiff(const std::string& np);
     /// Starts the chapter (its 0-based catalogue id) at its next stage.
     void PlayGame(int chapterId);
+    /// A locked chapter (1-based c) tapped: says which chapter opens it.
+    void LockedClick(int c);
     /// Closes the selection with its backdrop.
     void Close();
 
