@@ -45,6 +45,13 @@ TEST_F(Heroes, TheHeroInUseComparesEqualOnEveryRowItHas) {
     EXPECT_EQ(pm->color, eng::Color::White());
     EXPECT_EQ(value->text, "");
     EXPECT_EQ(Row(h.charHpContainer.Get()).first->text, "200");
+    // These are the hero's own figures, not the geared power and health the inventory shows: the rows
+    // say so.
+    auto caption = [](eng::GameObject* row) {
+        return row->transform().Find("Caption")->gameObject().GetComponent<eng::Text>()->text;
+    };
+    EXPECT_EQ(caption(h.charPowerContainer.Get()), "Base power");
+    EXPECT_EQ(caption(h.charHpContainer.Get()), "Base health");
     // Jack has no crit, dodge, accuracy or armor: those rows stay hidden.
     for (eng::GameObject* row :
          {h.charCritContainer.Get(), h.charCritDmgContainer.Get(), h.charDodgeContainer.Get(),
