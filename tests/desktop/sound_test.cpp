@@ -55,9 +55,10 @@ TEST(Sounds, EveryRecipeRendersAudibleAndRepeatable) {
 TEST(Sounds, TheClipsTheGameAsksForAreThere) {
     eng::Audio::Get().Reset();
     EXPECT_GT(SoundSynth::RegisterGameSounds(), 20);
-    for (const char* clip : {"automat_shot", "pistol_shot", "snipe_shot", "shotgun_shot", "player_hit",
-                             "player_dead", "player_heal", "zombie_hit", "zombie_die", "zombie_bite",
-                             "explosion", "ui_click", "ui_swipe", "wheel_tick", "chest_open"})
+    for (const char* clip :
+         {"automat_shot", "pistol_shot", "snipe_shot", "shotgun_shot", "player_hit", "player_dead",
+          "player_heal", "zombie_hit", "zombie_die", "zombie_bite", "explosion", "ui_click", "ui_swipe",
+          "wheel_tick", "chest_open", "item_reveal", "item_equip"})
         EXPECT_NE(eng::Audio::Get().FindClip(clip), nullptr) << clip;
     eng::Audio::Get().Reset();
 }
