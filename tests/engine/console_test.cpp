@@ -122,6 +122,16 @@ TEST_F(ConsoleTest, FailuresAreOneErrorLineAndChangeNothing) {
     EXPECT_EQ(Run("Boss.levelFinished").rfind("error: ", 0), 0u);
 }
 
+TEST_F(ConsoleTest, AnUnknownMemberIsNamedAsTyped) {
+    EXPECT_EQ(Run("Boss.Instance.nothing"), "error: unknown member: Boss.Instance.nothing");
+    // A path through a field: the error says how far the console reaches and where the member is.
+    EXPECT_EQ(Run("Demo.Instance.gadget.level = 1"),
+              "error: unknown member: Demo.Instance.gadget.level (members of members are not reached; use "
+              "Gadget.level)");
+    EXPECT_EQ(Run("Demo.gadget.colour"),
+              "error: unknown member: Demo.gadget.colour (members of members are not reached)");
+}
+
 TEST_F(ConsoleTest, BlankLinesAndCommentsPrintNothing) {
     EXPECT_FALSE(c.Execute("").has_value());
     EXPECT_FALSE(c.Execute("   ").has_value());

@@ -206,7 +206,19 @@ Json Console::Run(const std::string& line) {
         cls.CheckLimits(member, args);
         return o->second(args);
     }
-    throw ConsoleError("unknown member: " + className + "." + member);
+    // The console reaches one member after its class; a deeper path says so, and names the class that
+    // holds the last member when one is registered under the field's name.
+    if (const size_t inner = member.find('.'); inner != std::string::npos) {
+        std::string owner = member.substr(0, inner);
+        const std::string rest = member.substr(inner + 1);
+        if (!owner.empty()) owner[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(owner[0])));
+        std::string hint;
+        if (auto o = classes_.find(owner); o != classes_.end() && rest.find('.') == std::string::npos &&
+                                           (o->second->fields_.count(rest) || o->second->ops_.count(rest)))
+            hint = "; use " + owner + "." + rest;
+        throw ConsoleError("unknown member: " + head + " (members of members are not reached" + hint + ")");
+    }
+    throw ConsoleError("unknown member: " + head);
 }
 
 }  // namespace eng

@@ -123,7 +123,7 @@ void RegisterEngineCommands(Console& c) {
     c.AddCommand("quit", [](const std::vector<std::string>& a) -> Json {
         NoMore(a, 0);
         Engine::Get().Quit();
-        return nullptr;
+        return "the game quits";
     });
 }
 
