@@ -511,8 +511,13 @@ void SceneDirector::EnemyDead(Enemy* deadEnemy) {
     if (!deadEnemy) return;
     killsCount += 1;
     aliveEnemiesCount = GetAliveEnemiesCount();
-    if (aliveEnemiesCount <= 0) LevelWon(deadEnemy);
+    const bool last = aliveEnemiesCount <= 0;
+    if (last) LevelWon(deadEnemy);
     PayKill(deadEnemy);
+    // Every kill that leaves no enemy alive, with the tallies the results show: this kill's pay included.
+    if (last)
+        AnalyticsEvents::FinishGame(PlayerStats::CalculateChapterInt(currentLevel.name), playMode,
+                                    chapterFinished, goldReceived, partsReceived, itemsReceived);
     const eng::Vec3 pos = deadEnemy->transform().position();
     if (!currentLevel.boss && coinsDrop && eng::Random::Range(0.01f, 100.f) > 70)
         eng::Instantiate(coinsDrop, nullptr, pos);
@@ -608,9 +613,6 @@ void SceneDirector::LevelWon(Enemy* deadEnemy) {
             }
         }
     }
-    // 5. Every kill that leaves no enemy alive, with the tallies before this kill's gold.
-    AnalyticsEvents::FinishGame(PlayerStats::CalculateChapterInt(currentLevel.name), playMode,
-                                chapterFinished, goldReceived, partsReceived, itemsReceived);
 }
 
 void SceneDirector::PayKill(Enemy* deadEnemy) {

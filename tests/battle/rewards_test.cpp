@@ -1,5 +1,7 @@
 // Kills and rewards: the level's gold budget shared over the enemies present at set-up, drops, the last
 // kill (gate, heal kit, follow-up screen, milestones) and the adventures stops.
+#include <optional>
+
 #include "BattleFixture.h"
 #include "battle/MedkitDrop.h"
 #include "data/LevelStats.h"
@@ -108,6 +110,20 @@ TEST_F(Rewards, TwoLastKillsInOneFrameRunTheGateBlockOnce) {
     EXPECT_EQ(reports[0].screen, "ShowGameResultsPopup");
     EXPECT_TRUE(reports[0].won);
     EXPECT_EQ(reports[0].kills, 2);
+    // The last record carries the tallies the results popup shows, the last kill's pay included.
+    std::optional<AnalyticsRecord> finish;
+    for (const AnalyticsRecord& r : Services::analytics().Last(AnalyticsSink::kRecentCapacity))
+        if (r.event == "finish_game") finish = r;
+    ASSERT_TRUE(finish);
+    const auto param = [&](const char* name) {
+        for (const AnalyticsParameter& p : finish->params)
+            if (p.name == name) return std::get<std::int64_t>(p.value);
+        return std::int64_t{-1};
+    };
+    EXPECT_EQ(param("gold_received"), reports[0].goldReceived);
+    EXPECT_EQ(param("parts_received"), reports[0].partsReceived);
+    EXPECT_EQ(param("items_received"), reports[0].itemsReceived);
+    EXPECT_GT(reports[0].goldReceived, 0);
     EXPECT_FALSE(hero().hitAble);
     EXPECT_FALSE(hero().canMove);
 }
