@@ -24,6 +24,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "services/AdsProvider.h"
+#include "services/Services.h"
 
 namespace {
 
@@ -86,10 +88,14 @@ bool Bot::DismissScreens() {
     // of the fight's end (results, wheel, death) are answered by their own bot.
     const SceneDirector* dir = SceneDirector::Instance.Get();
     const bool beforeFight = dir && !dir->isMonsterAgred && !dir->levelFinished;
+    // An ad is watched to its end: a rewarded one closed early would forfeit what the player asked for.
+    const AdCard* card = Services::ads().card();
+    const bool adRunning = card && !card->countdownDone();
     for (eng::Button* b : gameObject().scene().FindObjectsOfType<eng::Button>()) {
         // The advertisement card's close button, or the "No" of an offer.
         const std::string& name = b->gameObject().name;
         if (name != "CloseButton" && !(beforeFight && name == "noButton")) continue;
+        if (name == "CloseButton" && adRunning) continue;
         if (!b->IsInteractable()) continue;
         auto* rect = b->GetComponent<eng::RectTransform>();
         ui->Tap(b->gameObject(), rect ? rect->ScreenRect().center() : eng::Vec2{});

@@ -8,6 +8,9 @@
 #include "content/EnemyTemplates.h"
 #include "enemies/AcidZone.h"
 #include "enemies/GrenadeBullet.h"
+#include "services/AdsProvider.h"
+#include "services/GameAdsManager.h"
+#include "services/Services.h"
 
 namespace {
 
@@ -60,6 +63,30 @@ TEST_F(LevelFixture, BotConsoleCommandSwitchesTheBot) {
     EXPECT_EQ(c.Execute("bot off"), "false");
     EXPECT_EQ(c.Execute("bot"), "false");
     EXPECT_EQ(c.Execute("bot maybe")->rfind("error: ", 0), 0u);
+}
+
+// A rewarded ad the player asked for while the bot fights runs to its end: the bot does not close it early.
+TEST_F(LevelFixture, BotLetsARewardedAdRunToItsEnd) {
+    Enter(TestLevel(eng::Json::array({Walker(0, 10)})));
+    Bot::enabled = true;
+    Services::ads().ForceReady();
+    Run(0.5);
+    std::vector<bool> earned;
+    eng::Subscription sub(GameAdsManager::RewardedEarnedAction,
+                          [&](bool finished) { earned.push_back(finished); });
+    ASSERT_TRUE(GameAdsManager::Instance->ShowRewarded());
+    Run(0.2);
+    const AdCard* card = Services::ads().card();
+    ASSERT_NE(card, nullptr);
+    const float duration = card->duration;
+    ASSERT_GT(duration, 1.f);
+    Run(1.0);
+    EXPECT_NE(Services::ads().card(), nullptr) << "closed before its countdown";
+    EXPECT_TRUE(earned.empty());
+    Run(duration + 1.0);
+    EXPECT_EQ(Services::ads().card(), nullptr) << "closed once watched";
+    ASSERT_EQ(earned.size(), 1u);
+    EXPECT_TRUE(earned[0]);
 }
 
 // The bot reads what lies on the floor: it walks out of a pool it stands in and off the mark where a throw
