@@ -43,6 +43,20 @@ void FigurePainter::Draw(const Projector& cam, eng::GameObject& go, const Look& 
         Box(cam, go, look);
 }
 
+FigurePainter::Shadow FigurePainter::ShadowOf(const eng::Transform& t, const Look& look,
+                                              const eng::Visual& v) {
+    const Vec3 p = t.position();
+    Shadow sh;
+    sh.yaw = t.rotation().Yaw();
+    sh.across = 0.45f * look.scale / (1 + std::max(0.f, p.y));
+    // The rig tips over backwards about its feet (see Rig): its body then lies behind them.
+    const float lying = std::sin(v.fall() * 84.f * eng::kDeg2Rad);
+    const float half = 0.85f * look.scale * v.scale * lying;
+    sh.along = sh.across + half;
+    sh.centre = Vec3{p.x, 0.015f, p.z} - FlatDirection(sh.yaw) * half;
+    return sh;
+}
+
 void FigurePainter::Rig(const Projector& cam, eng::GameObject& go, const Look& look, const eng::Visual& v) {
     const eng::Transform& t = go.transform();
     const std::string& shape = look.shape;

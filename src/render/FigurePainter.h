@@ -9,6 +9,7 @@
 
 namespace eng {
 class GameObject;
+class Transform;
 class Visual;
 }  // namespace eng
 
@@ -18,6 +19,14 @@ public:
 
     /// True for the shapes that are figures (they cast a shadow and hide behind see-through walls).
     static bool IsFigure(const std::string& shape);
+    /// A figure's shadow on the floor: under its feet while it stands, stretched under its body as it
+    /// tips over backwards.
+    struct Shadow {
+        eng::Vec3 centre;
+        float across = 0, along = 0;  ///< half-widths across and along the facing
+        float yaw = 0;
+    };
+    static Shadow ShadowOf(const eng::Transform& t, const Look& look, const eng::Visual& v);
     /// Draws one thing by its look's shape.
     void Draw(const Projector& cam, eng::GameObject& go, const Look& look, const eng::Visual& v);
 

@@ -263,9 +263,9 @@ void WorldPainter::Draw(eng::Scene& scene, const Projector& view, bool reducedEf
     DrawFloor(cam);
     for (const Item& s : shadows_) {
         Vec3 p = s.go->transform().position();
-        float r = 0.45f * s.look->scale / (1 + std::max(0.f, p.y));
+        const FigurePainter::Shadow sh = FigurePainter::ShadowOf(s.go->transform(), *s.look, *s.visual);
         // Opaque, in the floor's own darkened colour: blended, 200 of them cost more than all the rigs.
-        shapes_.FlatEllipse(cam, {p.x, 0.015f, p.z}, r, r, 0, Shade(pal.tileB, 0.62f), 10);
+        shapes_.FlatEllipse(cam, sh.centre, sh.across, sh.along, sh.yaw, Shade(pal.tileB, 0.62f), 10);
         if (s.look->ring.a > 0 && !s.visual->down()) {
             // The hero's ring: found at a glance among the horde, whatever the chapter's floor.
             const float pulse = 0.5f + 0.5f * std::sin(eng::Time::unscaledTime() * 4);

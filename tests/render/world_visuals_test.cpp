@@ -14,6 +14,7 @@
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/Visual.h"
 #include "engine/visual/WorldLabel.h"
+#include "render/FigurePainter.h"
 #include "render/Looks.h"
 #include "render/Painter.h"
 #include "render/Projector.h"
@@ -218,6 +219,28 @@ TEST_F(WorldVisuals, AFigureViewShowsItsFigureInItsWidgetAndUnderWhatCoversIt) {
     // A figure switched off shows nothing.
     figure.SetActive(false);
     EXPECT_EQ(BlueInAndOut(engine.scene(), rect).first, 0);
+}
+
+// A fallen zombie's shadow lies under its body, behind its feet the way it tipped over, not upright
+// at its feet apart from it.
+TEST_F(WorldVisuals, AFallenFiguresShadowLiesUnderItsBody) {
+    Looks looks;
+    const Look* zombie = looks.Find("zombie");
+    ASSERT_NE(zombie, nullptr);
+    auto& go = engine.scene().CreateObject("Zombie");
+    go.transform().setPosition({2, 0, 3});
+    go.transform().setRotation(eng::Quat::Euler({0, 90, 0}));  // facing +x
+    auto& v = go.AddComponent<eng::Visual>("zombie");
+    v.fallSeconds = 0;
+    const FigurePainter::Shadow standing = FigurePainter::ShadowOf(go.transform(), *zombie, v);
+    EXPECT_NEAR(standing.centre.x, 2, 1e-3f);
+    EXPECT_NEAR(standing.centre.z, 3, 1e-3f);
+    EXPECT_FLOAT_EQ(standing.along, standing.across) << "a round disc while it stands";
+    v.SetDown(true);
+    const FigurePainter::Shadow lying = FigurePainter::ShadowOf(go.transform(), *zombie, v);
+    EXPECT_LT(lying.centre.x, 2 - 0.5f * zombie->scale) << "moved back under the body";
+    EXPECT_NEAR(lying.centre.z, 3, 1e-3f);
+    EXPECT_GT(lying.along, 2 * lying.across) << "stretched along the body";
 }
 
 }  // namespace
