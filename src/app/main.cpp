@@ -13,9 +13,11 @@
 
 #include "BuildInfo.h"
 #include "app/App.h"
+#include "app/BotScreens.h"
 #include "app/CampaignRunner.h"
 #include "app/ConsoleRunner.h"
 #include "app/HeadlessRunner.h"
+#include "content/Bot.h"
 #include "desktop/GameWindow.h"
 #include "engine/base/Log.h"
 #include "persistence/InitScript.h"
@@ -107,9 +109,7 @@ const CLI::Validator kSeed(
     },
     "UINT64");
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
     CLI::App cli{"Drovask: a top-down zombie shooter with gear progression."};
     cli.set_version_flag("--version",
                          std::string("drovask ") + eng::build::kVersion + " (" + eng::build::kCommit + ")");
@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
            "backup) or new (a new player; the unreadable copy is kept)")
         ->check(CLI::IsMember({"ask", "fail", "restore", "new"}));
     HeadlessOptions play;
-    cli.add_flag("--autoplay", play.autoplay, "Let the built-in bot play");
+    cli.add_flag("--autoplay", play.autoplay,
+                 "Let the built-in bot play (in the window too: it fights, answers the screens and goes on)");
     cli.add_option(
         "--level", play.levels,
         "Level to play headless, e.g. c1_6 (repeatable). Plays on a scratch copy of the stored save: "
@@ -260,6 +261,8 @@ int main(int argc, char** argv) {
             if (InitScript::exitCode) std::cerr << "drovask: " << InitScript::exitReason << "\n";
             return InitScript::exitCode;
         };
+        // In the window the bot plays as the console's "bot on" would, and answers the screens too.
+        if (play.autoplay) Bot::enabled = BotScreens::enabled = true;
         return RunWindowed(app.engine(), app.console(), window);
     }
     app.StartGame();
@@ -279,4 +282,17 @@ int main(int argc, char** argv) {
     std::cout << "Drovask " << eng::build::kVersion << ": start-up done, scene '"
               << app.engine().activeSceneName() << "'.\n";
     return kExitOk;
+}
+
+}  // namespace
+
+// An error nothing else caught still unwinds through the game: its end saves the progress and the
+// writer lands every save before the program says what went wrong.
+int main(int argc, char** argv) {
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "drovask: the game stopped on an error: " << e.what() << "\n";
+        return kExitFailure;
+    }
 }
