@@ -30,12 +30,21 @@ eng::Json HeadlessResult::ToJson() const {
     return j;
 }
 
+namespace {
+
+std::string Count(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
 std::string HeadlessResult::ToText() const {
     char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "%s: %s in %.1f s (%lld frames), %d kills, %d gold, %d items, %d parts, hero %.0f hp",
-                  report.level.c_str(), result.c_str(), report.gameSeconds, report.frames, report.kills,
-                  report.goldReceived, report.itemsReceived, report.partsReceived, report.heroHealth);
+    std::snprintf(buf, sizeof buf, "%s: %s in %.1f s (%lld frames), %s, %d gold, %s, %s, hero %.0f hp",
+                  report.level.c_str(), result.c_str(), report.gameSeconds, report.frames,
+                  Count(report.kills, "kill", "kills").c_str(), report.goldReceived,
+                  Count(report.itemsReceived, "item", "items").c_str(),
+                  Count(report.partsReceived, "part", "parts").c_str(), report.heroHealth);
     std::string s = buf;
     if (!detail.empty()) s += " (" + detail + ")";
     return s;

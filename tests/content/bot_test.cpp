@@ -56,6 +56,21 @@ TEST_F(LevelFixture, HeadlessRunnerPrintsOneJsonLinePerLevel) {
     EXPECT_FALSE(Bot::enabled);
 }
 
+TEST(HeadlessReport, TheLineCountsInTheRightNumberAndGivesTheEndHealth) {
+    HeadlessResult r;
+    r.result = "won";
+    r.report.level = "c1_10";
+    r.report.gameSeconds = 55.5f;
+    r.report.frames = 3330;
+    r.report.kills = 1;
+    r.report.goldReceived = 50;
+    r.report.itemsReceived = 1;
+    r.report.partsReceived = 2;
+    r.report.heroHealth = 102;
+    EXPECT_EQ(r.ToText(),
+              "c1_10: won in 55.5 s (3330 frames), 1 kill, 50 gold, 1 item, 2 parts, hero 102 hp");
+}
+
 TEST_F(LevelFixture, BotConsoleCommandSwitchesTheBot) {
     eng::Console& c = app().console();
     EXPECT_EQ(c.Execute("bot on"), "true");
