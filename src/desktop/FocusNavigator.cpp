@@ -251,9 +251,13 @@ bool FocusNavigator::Press(eng::Selectable* s) {
 bool FocusNavigator::Confirm(const eng::UiSystem& ui) {
     eng::Selectable* cur = focused_.Get();
     if (!shown || !cur || !::Reachable(ui, *cur)) {
+        // Enter after the mouse acts on the screen's own answer (its first focus or its confirm button);
+        // a screen without one only shows the focus, so no button is pressed that the player did not see.
         shown = true;
-        focused_ = Default(Reachable(ui));
-        return false;
+        const auto reach = Reachable(ui);
+        focused_ = Default(reach);
+        eng::Selectable* f = focused_.Get();
+        return f && (f->firstFocus || f == Named(reach, confirmNames_)) && Press(f);
     }
     return Press(cur);
 }
@@ -266,7 +270,10 @@ bool FocusNavigator::Back(const eng::UiSystem& ui) {
 }
 
 bool FocusNavigator::Page(const eng::UiSystem& ui, int direction) {
-    return ui.onPage && ui.onPage(direction);
+    if (!ui.onPage || !ui.onPage(direction)) return false;
+    if (shown && ui.pageFocus)
+        if (eng::Selectable* s = ui.pageFocus()) focused_ = s;
+    return true;
 }
 
 void FocusNavigator::Handle(const eng::UiSystem& ui, const eng::InputEvent& ev, bool shift) {

@@ -32,12 +32,14 @@ public:
 
     /// Moves the focus; the first move only shows it.
     void Navigate(const eng::UiSystem& ui, Move m);
-    /// Presses the focused button; with no focus shown, shows it first. True when a button was pressed.
+    /// Presses the focused button. With no focus shown, shows it on the screen's default and presses that
+    /// when the screen names it (its first focus or a confirm button). True when a button was pressed.
     bool Confirm(const eng::UiSystem& ui);
     /// Presses the top layer's back button, or the pause button when the fight is in view; with neither,
     /// the scene's own back (UiSystem::onBack).
     bool Back(const eng::UiSystem& ui);
-    /// The scene's page change (UiSystem::onPage): -1 left, +1 right. True when the page changed.
+    /// The scene's page change (UiSystem::onPage): -1 left, +1 right; a shown focus goes where the scene
+    /// says (UiSystem::pageFocus). True when the page changed.
     bool Page(const eng::UiSystem& ui, int direction);
     /// What a key or pad button does to the UI: arrows, D-pad and Tab move the focus (the arrows steer
     /// instead while the fight is in view), Left and Right adjust a focused slider, and the actions

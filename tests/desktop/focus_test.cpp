@@ -91,7 +91,7 @@ TEST(Focus, OnlyWhatThePlayerCanReachIsInTheRound) {
 
 TEST(Focus, ArrowsMoveTheFocusAndConfirmPressesIt) {
     FocusScreen s(Kind::Menu);
-    EXPECT_FALSE(s.nav.Confirm(s.ui()));  // the first key only shows where the focus is
+    s.nav.Navigate(s.ui(), Move::Down);  // the first move only shows where the focus is
     EXPECT_EQ(s.Focused(), "PlayButton");
     s.nav.Navigate(s.ui(), Move::Down);
     EXPECT_EQ(s.Focused(), "ShopButton");
@@ -105,6 +105,38 @@ TEST(Focus, ArrowsMoveTheFocusAndConfirmPressesIt) {
     EXPECT_TRUE(s.nav.Confirm(s.ui()));
     EXPECT_EQ(s.clicks["SettingsButton"], 1);
     EXPECT_EQ(s.nav.presses, 1);
+}
+
+// After the mouse (no focus shown) the first Enter presses the screen's own answer, its first focus or its
+// confirming button; a screen with neither only shows the focus, so nothing unseen is pressed.
+TEST(Focus, EnterAfterTheMousePressesTheScreensOwnAnswer) {
+    struct Case {
+        Kind kind;
+        const char* firstFocus;
+        const char* renamePlay;
+        const char* pressed;
+    } cases[] = {
+        {Kind::Menu, nullptr, nullptr, "PlayButton"},
+        {Kind::MenuWithPopup, nullptr, nullptr, "OkButton"},
+        {Kind::MenuWithPopup, "MenuCanvas/Popup/NoThanksButton", nullptr, "NoThanksButton"},
+        {Kind::Menu, nullptr, "StatsButton", nullptr},
+    };
+    for (const Case& c : cases) {
+        FocusScreen s(c.kind);
+        if (c.firstFocus) s.f.Find(c.firstFocus).GetComponent<eng::Button>()->firstFocus = true;
+        if (c.renamePlay) s.f.Find("MenuCanvas/PlayButton").name = c.renamePlay;
+        const std::string want = c.pressed ? c.pressed : "";
+        EXPECT_EQ(s.nav.Confirm(s.ui()), c.pressed != nullptr) << want;
+        EXPECT_TRUE(s.nav.shown);
+        int total = 0;
+        for (const auto& [name, n] : s.clicks) total += n;
+        EXPECT_EQ(total, c.pressed ? 1 : 0) << want;
+        if (c.pressed) {
+            EXPECT_EQ(s.clicks[c.pressed], 1);
+        } else {
+            EXPECT_EQ(s.Focused(), c.renamePlay);
+        }
+    }
 }
 
 TEST(Focus, APopupTakesTheFocusAndBackClosesIt) {
