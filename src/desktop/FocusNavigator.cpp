@@ -134,13 +134,15 @@ std::vector<eng::Selectable*> FocusNavigator::Reachable(const eng::UiSystem& ui)
     return Gather(ui, false);
 }
 
-std::vector<eng::Selectable*> FocusNavigator::Gather(const eng::UiSystem& ui, bool scrolledAway) const {
+std::vector<eng::Selectable*> FocusNavigator::Gather(const eng::UiSystem& ui, bool scrolledAway,
+                                                     bool pause) const {
     std::vector<eng::Selectable*> out;
     WindowsSeen windows;
     for (eng::Canvas* c : ui.Canvases()) {
         if (!c) continue;
         for (auto* s : c->gameObject().GetComponentsInChildren<eng::Selectable>())
             if ((::Reachable(ui, *s) || (scrolledAway && ScrolledAway(ui, *s, windows))) &&
+                (pause || !NameMatches(s->gameObject().name, pauseNames_)) &&
                 std::find(out.begin(), out.end(), s) == out.end())
                 out.push_back(s);
     }
@@ -185,7 +187,10 @@ eng::Selectable* FocusNavigator::Default(const std::vector<eng::Selectable*>& al
 void FocusNavigator::Update(const eng::UiSystem& ui) {
     eng::Selectable* f = focused_.Get();
     // On a backdrop the focus moves on as soon as the popup's own buttons show.
-    if (f && ::Reachable(ui, *f) && (!CoversScreen(*f) || Reachable(ui).front() == f)) return;
+    if (f && ::Reachable(ui, *f)) {
+        const auto reach = Reachable(ui);
+        if (!CoversScreen(*f) || (!reach.empty() && reach.front() == f)) return;
+    }
     if (!shown) {
         focused_.Reset();
         return;
@@ -339,7 +344,7 @@ bool FocusNavigator::CanGoBack(const eng::UiSystem& ui) const {
 }
 
 bool FocusNavigator::Pause(const eng::UiSystem& ui) {
-    if (auto* s = Named(Reachable(ui), pauseNames_)) return Press(s);
+    if (auto* s = Named(Pressable(ui), pauseNames_)) return Press(s);
     return false;
 }
 

@@ -25,8 +25,11 @@ public:
 
     FocusNavigator();
 
-    /// Selectables the keys can reach now, in reading order (top to bottom, then left to right).
+    /// Selectables the keys can reach now, in reading order (top to bottom, then left to right); never the
+    /// pause button.
     std::vector<eng::Selectable*> Reachable(const eng::UiSystem& ui) const;
+    /// Every button a tap or a key can press now: the reachable ones and the pause button.
+    std::vector<eng::Selectable*> Pressable(const eng::UiSystem& ui) const { return Gather(ui, false, true); }
     /// Whether the battle's joystick takes the arrows now (it is shown and nothing covers it).
     bool JoystickInPlay(const eng::UiSystem& ui) const;
 
@@ -67,8 +70,10 @@ public:
 
 private:
     /// The reachable selectables in reading order, and with `scrolledAway` those a scroll holds out of
-    /// sight.
-    std::vector<eng::Selectable*> Gather(const eng::UiSystem& ui, bool scrolledAway) const;
+    /// sight. The pause button only with `pause`: Esc and Start press it, and a focus there would sit over
+    /// the fight's counters.
+    std::vector<eng::Selectable*> Gather(const eng::UiSystem& ui, bool scrolledAway,
+                                         bool pause = false) const;
     /// Focuses `s`, scrolling it into view when a scroll holds it out of sight.
     void FocusAndShow(const eng::UiSystem& ui, eng::Selectable* s);
     eng::Selectable* Default(const std::vector<eng::Selectable*>& all) const;

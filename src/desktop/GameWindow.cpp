@@ -469,7 +469,7 @@ void Window::Report(long long frame, bool started) {
         int dw = 1, dh = 1;
         SDL_GetRendererOutputSize(renderer_, &dw, &dh);
         eng::Json buttons = eng::Json::array();
-        for (eng::Selectable* b : nav_.Reachable(*ui)) {
+        for (eng::Selectable* b : nav_.Pressable(*ui)) {
             auto* rt = b->gameObject().GetComponent<eng::RectTransform>();
             SDL_FRect r = UiPainter::WindowRect(*rt, dh);
             buttons.push_back({{"name", b->gameObject().name},

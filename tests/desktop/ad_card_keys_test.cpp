@@ -25,7 +25,8 @@ protected:
         eng::GameObject* go = engine.scene().Find(std::string("HouseAdCanvas/Backdrop/Panel") + path);
         ASSERT_NE(go, nullptr) << what << path;
         const eng::Rect r = go->GetComponent<eng::RectTransform>()->ScreenRect();
-        const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+        const float w = static_cast<float>(eng::Screen::width()),
+                    h = static_cast<float>(eng::Screen::height());
         EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.width <= w + 1 && r.y + r.height <= h + 1)
             << what << path << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
     }
@@ -49,8 +50,7 @@ TEST_F(AdCardKeys, TheCardFitsEveryWindowAndBackClosesItOnceItMay) {
             Run(0.5);
             ASSERT_TRUE(CardUp()) << what;
             eng::UiSystem::Current()->Layout();
-            for (const char* part : {"", "/CloseButton", "/Countdown", "/Title"})
-                ExpectInside(part, what);
+            for (const char* part : {"", "/CloseButton", "/Countdown", "/Title"}) ExpectInside(part, what);
             if (!rewarded) {
                 Back();
                 EXPECT_TRUE(CardUp()) << what << "closed before its delay";

@@ -161,6 +161,18 @@ TEST(Focus, InTheFightTheArrowsSteerAndBackPauses) {
     EXPECT_TRUE(s.nav.JoystickInPlay(s.ui()));
     EXPECT_TRUE(s.nav.Back(s.ui()));
     EXPECT_EQ(s.clicks["PauseButton"], 1);
+    // With the joystick away (the level over, a popup on its way) the focus never lands on the pause
+    // button over the fight's counters; Esc still presses it.
+    s.f.Find("MenuCanvas/Floating Joystick").SetActive(false);
+    EXPECT_FALSE(s.nav.JoystickInPlay(s.ui()));
+    s.nav.Navigate(s.ui(), Move::Up);
+    EXPECT_EQ(s.Focused(), "PlayButton");
+    s.nav.Navigate(s.ui(), Move::Up);
+    EXPECT_EQ(s.Focused(), "PlayButton");
+    s.nav.Navigate(s.ui(), Move::Previous);
+    EXPECT_NE(s.Focused(), "PauseButton");
+    EXPECT_TRUE(s.nav.Pause(s.ui()));
+    EXPECT_EQ(s.clicks["PauseButton"], 2);
     // A popup over the joystick gives the arrows back to the menu.
     FocusScreen popup(Kind::MenuWithPopup);
     EXPECT_FALSE(popup.nav.JoystickInPlay(popup.ui()));
