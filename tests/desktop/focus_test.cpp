@@ -195,6 +195,24 @@ TEST(Focus, TheSafeAnswerComesFirstAndBackIsOfferedWhereItWorks) {
     EXPECT_TRUE(fight.nav.CanGoBack(fight.ui()));  // Esc pauses
 }
 
+// The menu's hint bar goes to the top of the window when buttons lie under its place at the bottom (the
+// bottom menu), unless buttons lie at the top too.
+TEST(Focus, TheHintBarMakesWayForTheButtonsAtTheBottom) {
+    const int h = 480;  // a bar of 26 pixels
+    struct Case {
+        std::vector<SDL_FRect> buttons;
+        bool top;
+    } cases[] = {
+        {{}, false},
+        {{{100, 200, 300, 60}}, false},
+        {{{100, 426, 200, 52}}, true},
+        {{{100, 470, 200, 40}}, true},
+        {{{100, 426, 200, 52}, {10, 10, 40, 40}}, false},
+        {{{100, 426, 200, 52}, {10, 40, 40, 40}}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HintsAtTop(c.buttons, h), c.top) << c.buttons.size();
+}
+
 TEST(Focus, ButtonNamesMatchTheirRole) {
     const std::vector<std::string> back = {"back", "close", "no"};
     struct Case {

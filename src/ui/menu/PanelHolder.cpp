@@ -49,6 +49,10 @@ void PanelHolder::Start() {
         PanelHolder* h = self.Get();
         return h && h->PageKey(direction);
     };
+    ui.canPage = [self] {
+        PanelHolder* h = self.Get();
+        return h && h->currentPage != kHeroesPage && h->PagesInView();
+    };
     ui.pageFocus = [self]() -> eng::Selectable* {
         PanelHolder* h = self.Get();
         if (!h || h->currentPage < 1 || h->currentPage > static_cast<int>(h->bottomButtons.size()))
