@@ -13,9 +13,11 @@
 
 #include "BuildInfo.h"
 #include "app/App.h"
+#include "app/BotScreens.h"
 #include "app/CampaignRunner.h"
 #include "app/ConsoleRunner.h"
 #include "app/HeadlessRunner.h"
+#include "content/Bot.h"
 #include "desktop/GameWindow.h"
 #include "engine/base/Log.h"
 #include "persistence/InitScript.h"
@@ -128,7 +130,8 @@ int main(int argc, char** argv) {
            "backup) or new (a new player; the unreadable copy is kept)")
         ->check(CLI::IsMember({"ask", "fail", "restore", "new"}));
     HeadlessOptions play;
-    cli.add_flag("--autoplay", play.autoplay, "Let the built-in bot play");
+    cli.add_flag("--autoplay", play.autoplay,
+                 "Let the built-in bot play (in the window too: it fights, answers the screens and goes on)");
     cli.add_option(
         "--level", play.levels,
         "Level to play headless, e.g. c1_6 (repeatable). Plays on a scratch copy of the stored save: "
@@ -260,6 +263,8 @@ int main(int argc, char** argv) {
             if (InitScript::exitCode) std::cerr << "drovask: " << InitScript::exitReason << "\n";
             return InitScript::exitCode;
         };
+        // In the window the bot plays as the console's "bot on" would, and answers the screens too.
+        if (play.autoplay) Bot::enabled = BotScreens::enabled = true;
         return RunWindowed(app.engine(), app.console(), window);
     }
     app.StartGame();

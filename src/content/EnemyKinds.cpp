@@ -27,7 +27,7 @@ namespace {
 // ---- tables of tunable fields: the name in the file, the field it sets, and whether 0 is allowed ----
 
 template <class C, class T>
-struct Spec {
+struct TunableField {
     const char* name;
     T C::*member;
     bool allowZero = false;
@@ -48,8 +48,8 @@ T ValueOf(const JsonFields& f, const char* name, bool allowZero) {
 
 // The fields the file gives (the others keep the component's defaults), each as a setter for later.
 template <class C, class T>
-void Read(const JsonFields& f, std::initializer_list<Spec<C, T>> specs, Tuning& t) {
-    for (const Spec<C, T>& s : specs) {
+void Read(const JsonFields& f, std::initializer_list<TunableField<C, T>> fields, Tuning& t) {
+    for (const TunableField<C, T>& s : fields) {
         if (!f.Has(s.name)) continue;
         const T v = ValueOf<T>(f, s.name, s.allowZero);
         t.sets.push_back([m = s.member, v](eng::Component& c) {

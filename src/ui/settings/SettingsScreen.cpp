@@ -211,11 +211,11 @@ void SettingsScreen::Build(UiLayout& layout) {
     ShowPage("game");
 }
 
-void SettingsScreen::BuildGameRow(eng::GameObject& page, const Json& spec, float y) {
+void SettingsScreen::BuildGameRow(eng::GameObject& page, const Json& def, float y) {
     Row row;
-    row.key = spec.at("key").get<std::string>();
-    row.kind = spec.value("kind", std::string("switch"));
-    for (const auto& o : spec.value("options", Json::array()))
+    row.key = def.at("key").get<std::string>();
+    row.kind = def.value("kind", std::string("switch"));
+    for (const auto& o : def.value("options", Json::array()))
         row.options.emplace_back(o.at(0), o.at(1).get<std::string>());
     Json doc = {{"name", "row_" + row.key},
                 {"type", "group"},
@@ -223,7 +223,7 @@ void SettingsScreen::BuildGameRow(eng::GameObject& page, const Json& spec, float
                 {"pos", {0, y}},
                 {"size", {880, 100}}};
     doc["children"].push_back(
-        Text("label", {0, 0.5f}, 0, {360, 90}, spec.value("label", row.key), 42, "left"));
+        Text("label", {0, 0.5f}, 0, {360, 90}, def.value("label", row.key), 42, "left"));
     const std::string control = row.key + (row.kind == "switch" ? "Button" : "Slider");
     if (row.kind == "switch") {
         doc["children"].push_back(Button(control, 0, {250, 90}, "On", 42));

@@ -81,7 +81,7 @@ private:
         eng::Ref<eng::Text> text;
     };
     void Build(UiLayout& layout);
-    void BuildGameRow(eng::GameObject& page, const eng::Json& spec, float y);
+    void BuildGameRow(eng::GameObject& page, const eng::Json& def, float y);
     void BuildBindingRow(eng::GameObject& page, const Target& first, const std::string& label, float y,
                          size_t cells);
     void ChangeGame(const std::string& key, float sliderValue);
