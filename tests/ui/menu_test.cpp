@@ -296,6 +296,35 @@ TEST_F(Menu, AfterTheAdSpeedUpTheBoxOffersOnlyCrystalsInRedWhenUnaffordable) {
     EXPECT_EQ(box.buttonFinishCrystalsCostText->color, Config::redColor);
 }
 
+// The grade tabs show which one is chosen, and the craft button looks unavailable while the grade costs
+// more than the player has.
+TEST_F(Menu, TheCraftPopupMarksTheChosenGradeAndDimsAnUnaffordableCraft) {
+    PlayerStats::AddCraftPartsToInventory("gray", 100, false);
+    auto face = [&](const std::string& path) {
+        return Widget("PopUpCraftCraft/" + path + "/Face")->GetComponent<eng::Image>()->color;
+    };
+    for (int gold : {50000, 10}) {
+        PlayerStats::SetGold(gold);
+        OpenMenu();
+        ASSERT_TRUE(Tap("craftSlot0/slotButton"));
+        Run(0.6);
+        ASSERT_TRUE(Tap("weaponButton"));
+        Run(0.6);
+        PopUpCraftCraft& p = *Find<PopUpCraftCraft>();
+        const eng::Color green = p.cpGrades[0].color;
+        EXPECT_EQ(face("gradeIcons/iconTop_green"), green);
+        EXPECT_NE(face("gradeIcons/iconTop_blue"), p.cpGrades[1].color);
+        const eng::Color craft = face("craftButton");
+        p.NextGrade();  // blue costs green parts, which the player has none of
+        EXPECT_EQ(face("gradeIcons/iconTop_blue"), p.cpGrades[1].color);
+        EXPECT_NE(face("gradeIcons/iconTop_green"), green);
+        if (gold == 50000)
+            EXPECT_NE(face("craftButton"), craft) << "the craft of a grade without its parts looks the same";
+        else
+            EXPECT_EQ(face("craftButton"), craft) << "both grades cost more gold than there is";
+    }
+}
+
 TEST_F(Menu, TutorialTapsDoNothingDuringTheBuildUpAndTheCraftLeadsToItsLevel) {
     Register("c1_4");
     PlayerStats::maxChapter = 103;
