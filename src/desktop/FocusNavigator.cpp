@@ -66,8 +66,17 @@ bool HitsObject(const eng::UiSystem& ui, Vec2 p, const eng::GameObject& go) {
     return false;
 }
 
+// Shrunk to almost nothing: a button scaling away (the wheel's Spin once pressed) or a popup still
+// growing in.
+bool Shrunk(const eng::Selectable& s) {
+    auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
+    if (!rt) return false;
+    const auto r = rt->ScreenRect();
+    return r.width < 12 || r.height < 12;
+}
+
 bool Reachable(const eng::UiSystem& ui, const eng::Selectable& s) {
-    if (!s.IsInteractable()) return false;
+    if (!s.IsInteractable() || Shrunk(s)) return false;
     Vec2 c = Centre(s);
     return OnScreen(c) && HitsObject(ui, c, s.gameObject());
 }

@@ -81,9 +81,20 @@ using Move = FocusNavigator::Move;
 }  // namespace
 
 TEST(Focus, OnlyWhatThePlayerCanReachIsInTheRound) {
-    FocusScreen menu(Kind::Menu);
-    EXPECT_EQ(Names(menu.nav.Reachable(menu.ui())),
-              (std::vector<std::string>{"PlayButton", "ShopButton", "SettingsButton"}));
+    {
+        FocusScreen menu(Kind::Menu);
+        EXPECT_EQ(Names(menu.nav.Reachable(menu.ui())),
+                  (std::vector<std::string>{"PlayButton", "ShopButton", "SettingsButton"}));
+        // A button scaling away once pressed (the wheel's Spin) takes the focus, and its prompt, with it.
+        menu.nav.Navigate(menu.ui(), Move::Down);
+        ASSERT_EQ(menu.Focused(), "PlayButton");
+        menu.f.Find("MenuCanvas/PlayButton").transform().localScale = eng::Vec3::One() * 0.01f;
+        menu.f.engine->Frame(1.0 / 60);
+        menu.nav.Update(menu.ui());
+        EXPECT_EQ(menu.Focused(), "ShopButton");
+        EXPECT_EQ(Names(menu.nav.Reachable(menu.ui())),
+                  (std::vector<std::string>{"ShopButton", "SettingsButton"}));
+    }
     FocusScreen popup(Kind::MenuWithPopup);
     EXPECT_EQ(Names(popup.nav.Reachable(popup.ui())),
               (std::vector<std::string>{"NoThanksButton", "OkButton"}));
