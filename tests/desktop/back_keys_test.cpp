@@ -1,6 +1,9 @@
-// The ad card in every window shape: the card, its countdown and its close button lie inside the window
-// (a landscape window scaled it by its width, so the close button sat above the top edge), and back
-// closes it once it may be closed.
+// Back over the fight's cards and popups. The ad card in every window shape: the card, its countdown and
+// its close button lie inside the window (a landscape window scaled it by its width, so the close button
+// sat above the top edge), and back closes it once it may be closed. The level-end popups: back does what
+// the hint bar offers.
+#include <functional>
+
 #include "ScreensFixture.h"
 #include "desktop/FocusNavigator.h"
 #include "engine/core/Screen.h"
@@ -8,7 +11,7 @@
 
 namespace {
 
-class AdCardKeys : public ScreensFixture {
+class BackKeys : public ScreensFixture {
 protected:
     void TearDown() override {
         eng::Screen::SetSize(1080, 1920);
@@ -33,7 +36,7 @@ protected:
     FocusNavigator nav;
 };
 
-TEST_F(AdCardKeys, TheCardFitsEveryWindowAndBackClosesItOnceItMay) {
+TEST_F(BackKeys, TheCardFitsEveryWindowAndBackClosesItOnceItMay) {
     const std::pair<int, int> sizes[] = {{540, 960}, {1536, 2048}, {1280, 720}, {700, 480}, {1920, 600}};
     for (auto [w, h] : sizes) {
         for (bool rewarded : {false, true}) {
@@ -59,6 +62,33 @@ TEST_F(AdCardKeys, TheCardFitsEveryWindowAndBackClosesItOnceItMay) {
             Back();
             EXPECT_FALSE(CardUp()) << what << "back left the card up";
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Esc on the level-end popups does what the hint bar says: the bar offers Back exactly where Back does
+// something.
+TEST_F(BackKeys, TheHintBarOffersBackOnTheLevelEndPopupsOnlyWhereItWorks) {
+    const std::vector<std::pair<std::string, std::function<void()>>> popups = {
+        {"results, won",
+         [this] {
+             director().levelFinished = true;
+             director().ShowGameResultsPopup();
+         }},
+        {"results, lost", [this] { director().ShowGameResultsPopup(); }},
+        {"death", [this] { director().ShowDeadPopup(); }},
+        {"pause", [this] { director().PauseGame(); }},
+    };
+    for (const auto& [name, open] : popups) {
+        Load("c1_2");
+        open();
+        Run(1.0);
+        nav.Update(ui());
+        const bool offered = nav.CanGoBack(ui());
+        EXPECT_EQ(nav.Back(ui()), offered) << name;
     }
 }
 
