@@ -73,11 +73,7 @@ namespace {
 // something.
 TEST_F(BackKeys, TheHintBarOffersBackOnTheLevelEndPopupsOnlyWhereItWorks) {
     const std::vector<std::pair<std::string, std::function<void()>>> popups = {
-        {"results, won",
-         [this] {
-             director().levelFinished = true;
-             director().ShowGameResultsPopup();
-         }},
+        {"results, won", [this] { ShowWonResults(); }},
         {"results, lost", [this] { director().ShowGameResultsPopup(); }},
         {"death", [this] { director().ShowDeadPopup(); }},
         {"pause", [this] { director().PauseGame(); }},

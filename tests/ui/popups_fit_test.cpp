@@ -63,11 +63,7 @@ TEST_F(PopupsFit, EveryPopupLiesInsideTheWindowAtEverySize) {
              Run(0.6);
              Find<PopUpPause>()->BackMainMenuAYouSurePopup();
          }},
-        {"results",
-         [this] {
-             director().levelFinished = true;
-             director().ShowGameResultsPopup();
-         }},
+        {"results", [this] { ShowWonResults(); }},
         {"death", [this] { director().ShowDeadPopup(); }},
         {"wheel", [this] { director().StartFortuneWheel(); }},
         {"premium", [this] { director().ShowGetPremiumPopup("test"); }},
