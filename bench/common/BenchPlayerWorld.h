@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/Storage.h"
 #include "persistence/PlayerProgress.h"
+#include "persistence/SaveWriter.h"
 #include "progression/CraftingItem.h"
 #include "progression/PlayerStats.h"
 
@@ -36,6 +37,7 @@ public:
     }
     ~BenchPlayerWorld() {
         engine.reset();
+        SaveWriter::Shutdown();  // as the game's end: no writer left running into the program's exit
         eng::Storage::SetInstance(nullptr);
         store.reset();
         std::filesystem::remove_all(dir);

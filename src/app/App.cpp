@@ -16,6 +16,7 @@
 #include "persistence/CloudSaveStore.h"
 #include "persistence/InitScript.h"
 #include "persistence/PlayerProgress.h"
+#include "persistence/SaveWriter.h"
 #include "services/Services.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +29,10 @@ App::~App() {
     PlayerProgress::WaitForSaves();
     engine_.reset();
     Services::Reset();  // after the engine: its components may still call the services while they go
+    // The saves made while the engine went land, and the writer's thread ends here, on every way out
+    // of the program, rather than among the statics after main.
+    SaveWriter::Shutdown();
+    PlayerProgress::DeliverResults();
     eng::Storage::SetInstance(nullptr);
     storage_.reset();
     CloudSaveStore::backupDir.clear();

@@ -109,9 +109,7 @@ const CLI::Validator kSeed(
     },
     "UINT64");
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
     CLI::App cli{"Drovask: a top-down zombie shooter with gear progression."};
     cli.set_version_flag("--version",
                          std::string("drovask ") + eng::build::kVersion + " (" + eng::build::kCommit + ")");
@@ -284,4 +282,17 @@ int main(int argc, char** argv) {
     std::cout << "Drovask " << eng::build::kVersion << ": start-up done, scene '"
               << app.engine().activeSceneName() << "'.\n";
     return kExitOk;
+}
+
+}  // namespace
+
+// An error nothing else caught still unwinds through the game: its end saves the progress and the
+// writer lands every save before the program says what went wrong.
+int main(int argc, char** argv) {
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "drovask: the game stopped on an error: " << e.what() << "\n";
+        return kExitFailure;
+    }
 }

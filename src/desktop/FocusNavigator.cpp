@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/Json.h"
 #include "engine/base/JsonFile.h"
@@ -16,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -45,12 +48,13 @@ Vec2 Centre(const eng::Selectable& s) {
 }
 
 // Nearly the whole screen: a backdrop or a tap-anywhere catcher.
-bool CoversScreen(const eng::Selectable& s) {
-    auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
-    if (!rt) return false;
-    const auto r = rt->ScreenRect();
+bool CoversScreen(const eng::Rect& r) {
     return r.width >= 0.9f * static_cast<float>(eng::Screen::width()) &&
            r.height >= 0.9f * static_cast<float>(eng::Screen::height());
+}
+bool CoversScreen(const eng::Selectable& s) {
+    auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
+    return rt && CoversScreen(rt->ScreenRect());
 }
 
 bool OnScreen(Vec2 p) {
@@ -68,17 +72,47 @@ bool HitsObject(const eng::UiSystem& ui, Vec2 p, const eng::GameObject& go) {
 
 // Shrunk to almost nothing: a button scaling away (the wheel's Spin once pressed) or a popup still
 // growing in.
+bool Shrunk(const eng::Rect& r) {
+    return r.width < 12 || r.height < 12;
+}
 bool Shrunk(const eng::Selectable& s) {
     auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
-    if (!rt) return false;
-    const auto r = rt->ScreenRect();
-    return r.width < 12 || r.height < 12;
+    return rt && Shrunk(rt->ScreenRect());
 }
 
 bool Reachable(const eng::UiSystem& ui, const eng::Selectable& s) {
     if (!s.IsInteractable() || Shrunk(s)) return false;
     Vec2 c = Centre(s);
     return OnScreen(c) && HitsObject(ui, c, s.gameObject());
+}
+
+// The screen rectangle of each mask above the widgets of one walk (a scroll's window), or none for an
+// object without one; every tile of a grid shares them.
+using MaskRects = std::unordered_map<const eng::Transform*, std::optional<eng::Rect>>;
+
+// A mask above the widget leaves the point out, so no hit test there can reach it: the walk of the
+// whole interface a hit test makes (an inventory's 500 tiles and their parts) is spared for each tile its
+// scroll holds out of sight. The rectangles are bounds, widened by a pixel: what is near their edge is
+// left to the hit test.
+bool MaskedOut(const eng::Selectable& s, Vec2 p, MaskRects& masks) {
+    for (const eng::Transform* t = s.transform().parent(); t; t = t->parent()) {
+        auto [it, fresh] = masks.try_emplace(t);
+        if (fresh) {
+            const auto* mask = t->gameObject().GetComponent<eng::RectMask>();
+            const auto* rt = t->gameObject().GetComponent<eng::RectTransform>();
+            if (mask && rt && mask->isActiveAndEnabled()) it->second = rt->ScreenRect();
+        }
+        const std::optional<eng::Rect>& r = it->second;
+        if (r &&
+            (p.x < r->x - 1 || p.y < r->y - 1 || p.x > r->x + r->width + 1 || p.y > r->y + r->height + 1))
+            return true;
+    }
+    return false;
+}
+
+// Reachable, for a walk over many: the centre known, and the masks above asked before a hit test.
+bool ReachableAt(const eng::UiSystem& ui, const eng::Selectable& s, Vec2 c, MaskRects& masks) {
+    return s.IsInteractable() && OnScreen(c) && !MaskedOut(s, c, masks) && HitsObject(ui, c, s.gameObject());
 }
 
 // The scroll whose content holds a widget, or null.
@@ -109,6 +143,12 @@ bool ScrolledAway(const eng::UiSystem& ui, const eng::Selectable& s, WindowsSeen
     const Vec2 c = view->ScreenRect().center();
     return it->second = OnScreen(c) && HitsObject(ui, c, sr->gameObject());
 }
+
+// A selectable of a walk with its screen rectangle, worked out once.
+struct Spot {
+    eng::Selectable* s;
+    eng::Rect screen;
+};
 
 std::vector<std::string> Words(const eng::Json& j, const char* key, std::vector<std::string> fallback) {
     if (!j.contains(key)) return fallback;
@@ -145,25 +185,37 @@ std::vector<eng::Selectable*> FocusNavigator::Reachable(const eng::UiSystem& ui)
 
 std::vector<eng::Selectable*> FocusNavigator::Gather(const eng::UiSystem& ui, bool scrolledAway,
                                                      bool pause) const {
-    std::vector<eng::Selectable*> out;
+    std::vector<Spot> spots;
+    std::unordered_set<const eng::Selectable*> taken;
     WindowsSeen windows;
+    MaskRects masks;
     for (eng::Canvas* c : ui.Canvases()) {
         if (!c) continue;
-        for (auto* s : c->gameObject().GetComponentsInChildren<eng::Selectable>())
-            if ((::Reachable(ui, *s) || (scrolledAway && ScrolledAway(ui, *s, windows))) &&
-                (pause || !NameMatches(s->gameObject().name, pauseNames_)) &&
-                std::find(out.begin(), out.end(), s) == out.end())
-                out.push_back(s);
+        for (auto* s : c->gameObject().GetComponentsInChildren<eng::Selectable>()) {
+            if (taken.contains(s) || (!pause && NameMatches(s->gameObject().name, pauseNames_))) continue;
+            auto* rt = s->gameObject().GetComponent<eng::RectTransform>();
+            const eng::Rect r = rt ? rt->ScreenRect() : eng::Rect{};
+            // A scroll's window asked once stands for all of its content: a tile there needs no hit test of
+            // its own when the walk takes the scrolled-away ones too.
+            if ((scrolledAway && ScrolledAway(ui, *s, windows)) ||
+                (!Shrunk(r) && ReachableAt(ui, *s, r.center(), masks))) {
+                spots.push_back({s, r});
+                taken.insert(s);
+            }
+        }
     }
     // A popup's backdrop takes taps around the popup; the focus goes there only when nothing else is left
     // (a full-screen tap of the tutorial).
-    if (std::any_of(out.begin(), out.end(), [](eng::Selectable* s) { return !CoversScreen(*s); }))
-        std::erase_if(out, [](eng::Selectable* s) { return CoversScreen(*s); });
-    std::stable_sort(out.begin(), out.end(), [](eng::Selectable* a, eng::Selectable* b) {
-        Vec2 pa = Centre(*a), pb = Centre(*b);
+    if (std::any_of(spots.begin(), spots.end(), [](const Spot& p) { return !CoversScreen(p.screen); }))
+        std::erase_if(spots, [](const Spot& p) { return CoversScreen(p.screen); });
+    std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) {
+        Vec2 pa = a.screen.center(), pb = b.screen.center();
         if (std::fabs(pa.y - pb.y) > 8) return pa.y > pb.y;  // screen y grows upwards
         return pa.x < pb.x;
     });
+    std::vector<eng::Selectable*> out;
+    out.reserve(spots.size());
+    for (const Spot& p : spots) out.push_back(p.s);
     return out;
 }
 
@@ -197,8 +249,9 @@ void FocusNavigator::Update(const eng::UiSystem& ui) {
     eng::Selectable* f = focused_.Get();
     // On a backdrop the focus moves on as soon as the popup's own buttons show.
     if (f && ::Reachable(ui, *f)) {
+        if (!CoversScreen(*f)) return;
         const auto reach = Reachable(ui);
-        if (!CoversScreen(*f) || (!reach.empty() && reach.front() == f)) return;
+        if (!reach.empty() && reach.front() == f) return;
     }
     if (!shown) {
         focused_.Reset();
@@ -209,11 +262,15 @@ void FocusNavigator::Update(const eng::UiSystem& ui) {
 
 void FocusNavigator::Navigate(const eng::UiSystem& ui, Move m) {
     eng::Selectable* cur = focused_.Get();
-    const auto reach = Reachable(ui);
-    if (!shown || !cur || std::find(reach.begin(), reach.end(), cur) == reach.end()) {
-        shown = true;
-        focused_ = Default(reach);
-        return;
+    // The whole walk of what is reachable only when the focus is not on something that is (a backdrop
+    // counts only while nothing else is left).
+    if (!shown || !cur || !::Reachable(ui, *cur) || CoversScreen(*cur)) {
+        const auto reach = Reachable(ui);
+        if (!shown || !cur || std::find(reach.begin(), reach.end(), cur) == reach.end()) {
+            shown = true;
+            focused_ = Default(reach);
+            return;
+        }
     }
     // What a scroll holds out of sight counts too: moving there scrolls it into view.
     const auto all = Gather(ui, true);
@@ -349,7 +406,18 @@ void FocusNavigator::Handle(const eng::UiSystem& ui, const eng::InputEvent& ev, 
 }
 
 bool FocusNavigator::CanGoBack(const eng::UiSystem& ui) const {
-    return JoystickInPlay(ui) || Named(Reachable(ui), backNames_) != nullptr || static_cast<bool>(ui.onBack);
+    if (ui.onBack || JoystickInPlay(ui)) return true;
+    // Asked every frame the hints show: only the back buttons are tested for reach, not every tile.
+    for (eng::Canvas* c : ui.Canvases()) {
+        if (!c) continue;
+        for (auto* s : c->gameObject().GetComponentsInChildren<eng::Selectable>()) {
+            if (!NameMatches(s->gameObject().name, backNames_) || !::Reachable(ui, *s)) continue;
+            if (!CoversScreen(*s)) return true;
+            const auto reach = Reachable(ui);  // a backdrop counts only while nothing else is left
+            if (std::find(reach.begin(), reach.end(), s) != reach.end()) return true;
+        }
+    }
+    return false;
 }
 
 bool FocusNavigator::Pause(const eng::UiSystem& ui) {

@@ -39,8 +39,9 @@ public:
     Writer() {
         // A store is not closed under a write.
         closing_ = eng::Storage::Closing.Subscribe([this](eng::Storage&) { Wait(); });
-        // The writer is stopped at the program's end (its destructor) before what a write uses is taken
-        // apart: the record reader's tables are made here, before the writer, so they go after it.
+        // A program that ends without Shutdown stops the writer here, in its destructor, before what a
+        // write uses is taken apart: the record reader's tables are made here, before the writer, so they
+        // go after it.
         for (const char* shape : {R"({"items":[{}]})", R"({"crafts":[{}]})", R"({"skills":[{}]})"}) try {
                 SaveData::FromJsonText(shape);
             } catch (const SaveRecordError&) {
@@ -48,16 +49,24 @@ public:
     }
     ~Writer() {
         eng::Storage::Closing.Unsubscribe(closing_);
-        Stop();
+        Shutdown(false);
     }
-    /// Writes what is waiting, then ends the thread; later records are written where they are made.
-    void Stop() {
-        {
-            std::lock_guard lock(mu_);
-            stop_ = true;
-        }
+    /// Writes what is waiting, then ends the thread. With `restart`, the next record starts a new one;
+    /// without, later records are written where they are made.
+    void Shutdown(bool restart) {
+        std::unique_lock lock(mu_);
+        stop_ = true;
         cv_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        std::thread t = std::move(thread_);
+        lock.unlock();
+        if (t.joinable()) t.join();
+        lock.lock();
+        writerId_ = {};
+        stop_ = !restart;
+    }
+    bool Running() {
+        std::lock_guard lock(mu_);
+        return writerId_ != std::thread::id{};
     }
 
     void Submit(Job job) {
@@ -67,7 +76,10 @@ public:
             WriteHere(job);
             return;
         }
-        if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { Loop(); });
+            writerId_ = thread_.get_id();
+        }
         pending_ = std::move(job);  // one still waiting is older: the newest record holds all of it
         cv_.notify_all();
     }
@@ -78,7 +90,7 @@ public:
     }
     void Wait() {
         std::unique_lock lock(mu_);
-        if (std::this_thread::get_id() == thread_.get_id()) return;
+        if (std::this_thread::get_id() == writerId_) return;
         cv_.wait(lock, [&] { return !pending_ && !busy_; });
     }
     std::vector<std::optional<std::string>> TakeResults() {
@@ -110,6 +122,7 @@ private:
     bool busy_ = false, stop_ = false;
     std::vector<std::optional<std::string>> results_;
     std::thread thread_;
+    std::thread::id writerId_;
     eng::SubscriptionId closing_{};
 };
 
@@ -130,6 +143,14 @@ void SaveWriter::Submit(SaveData record, const CloudSaveStore::Place& place) {
 
 void SaveWriter::Wait() {
     TheWriter().Wait();
+}
+
+void SaveWriter::Shutdown() {
+    TheWriter().Shutdown(true);
+}
+
+bool SaveWriter::Running() {
+    return TheWriter().Running();
 }
 
 std::vector<std::optional<std::string>> SaveWriter::TakeResults() {

@@ -17,6 +17,11 @@ public:
     static void Submit(SaveData record, const CloudSaveStore::Place& place);
     /// Waits until nothing is waiting or being written. Any thread but the writer's own.
     static void Wait();
+    /// Writes what is waiting and ends the writer's thread (a later record starts it again). Every way
+    /// out of the program calls it, so no thread is writing while the program's statics are taken apart.
+    static void Shutdown();
+    /// The writer's thread exists.
+    static bool Running();
     /// What the writes since the last call came to, in order: none for a record that landed, the reason
     /// for one that did not.
     static std::vector<std::optional<std::string>> TakeResults();

@@ -1,6 +1,6 @@
 // Saves written on the writer's thread: in the order they were made, a burst ending as its newest record,
-// nothing lost when the store closes, and a failure told to the player on the frame thread. CI runs this
-// file under the thread sanitizer too (label "tsan").
+// nothing lost when the store closes or the writer shuts down, and a failure told to the player on the frame
+// thread. CI runs this file under the thread sanitizer too (label "tsan").
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -61,6 +61,23 @@ TEST_F(SaveWriterTest, ClosingTheStoreWaitsForTheWriter) {
     ASSERT_TRUE(PlayerProgress::SaveProgress(true));
     store.Open();  // closes the store the save was made for, as quitting does, and opens it again
     EXPECT_EQ(SaveData::Decode(store->CloudGet(CloudSaveStore::kKey, "")).gold, 4321);
+}
+
+TEST_F(SaveWriterTest, ShuttingDownLandsWhatWaitsAndTheNextSaveStartsTheWriterAgain) {
+    for (int gold = 1; gold <= 30; ++gold) {
+        PlayerStats::SetGold(gold);
+        ASSERT_TRUE(PlayerProgress::SaveProgress(true));
+    }
+    SaveWriter::Shutdown();
+    EXPECT_FALSE(SaveWriter::Running());
+    EXPECT_EQ(SaveData::Decode(store->CloudGet(CloudSaveStore::kKey, "")).gold, 30);
+    EXPECT_TRUE(PlayerProgress::DeliverResults());
+
+    PlayerStats::SetGold(31);
+    ASSERT_TRUE(PlayerProgress::SaveProgress(true));
+    EXPECT_TRUE(SaveWriter::Running());
+    ASSERT_TRUE(PlayerProgress::WaitForSaves());
+    EXPECT_EQ(SaveData::Decode(CloudSaveStore::Get()).gold, 31);
 }
 
 TEST_F(SaveWriterTest, AFailedWriteReachesThePlayerOnTheFrameThread) {

@@ -297,6 +297,39 @@ TEST_F(Inventory, AGrowingPartStackUpdatesItsTileAndAShrinkingOneToo) {
     EXPECT_TRUE(mark->activeSelf());
 }
 
+// A large inventory opens with its first tiles and makes the rest over the next frames; the grid ends in
+// inventory order however the making ends: by itself, or at once when an item arrives meanwhile.
+TEST_F(Inventory, ALargeInventoryMakesItsTilesOverTheFirstFramesInInventoryOrder) {
+    const size_t n = InventoryController::kTilesAtOnce + 3 * InventoryController::kTilesPerFrame + 7;
+    for (size_t i = 0; i < n; ++i) Give(i % 2 ? "automat" : "head", static_cast<int>(1 + i % 30));
+    auto inGridOrder = [](InventoryController& inv) {
+        std::vector<ItemPtr> out;
+        for (eng::Transform* t : inv.notEquipedInventoryContainer->transform().children())
+            if (auto* tile = t->gameObject().GetComponent<UIItem>()) out.push_back(tile->itemLink);
+        return out;
+    };
+    for (bool dropMeanwhile : {false, true}) {
+        SCOPED_TRACE(dropMeanwhile ? "an item arrives while tiles are made" : "the tiles made by themselves");
+        eng::GameObject& page = Mount(InventoryController::MakeTemplate());
+        auto& inv = *page.GetComponent<InventoryController>();
+        inv.mmc = mmc;
+        inv.uiCanvas = canvas;
+        engine.Frame(1.0 / 60);
+        EXPECT_EQ(inv.uiiItemsList.size(), InventoryController::kTilesAtOnce);
+        EXPECT_EQ(inv.showingItemsNum, static_cast<int>(PlayerStats::inventory.size()))
+            << "the content is as long as the whole grid from the first frame";
+        if (dropMeanwhile) {
+            ItemPtr drop = PlayerStats::GenerateItemByLvlTypeGrade("armor", 3, "green", true, -1, false);
+            EXPECT_EQ(inv.uiiItemsList.back()->itemLink, drop);
+        }
+        Run(0.2);
+        EXPECT_EQ(inGridOrder(inv), PlayerStats::inventory);
+        EXPECT_EQ(inv.showingItemsNum, static_cast<int>(PlayerStats::inventory.size()));
+        eng::Destroy(page);
+        Run(0.05);
+    }
+}
+
 TEST_F(Inventory, LockCoversFollowTheAccessorySlots) {
     const std::tuple<int, bool, bool> cases[] = {{150, true, true}, {200, false, true}, {300, false, false}};
     for (auto [progress, acc2Locked, acc3Locked] : cases) {

@@ -53,24 +53,53 @@ void InventoryController::Start() {
     // 2.
     if (eng::GameObject* c = containerHeightToChange.Get())
         defaultContentSizeDelta = c->GetComponent<eng::RectTransform>()->sizeDelta;
-    // 3.
-    if (eng::GameObject* grid = notEquipedInventoryContainer.Get()) {
+    // 3. The paper doll at once; the grid's first screens now, the rest over the next frames.
+    if (notEquipedInventoryContainer.Get()) {
         uiiItemsList.reserve(PlayerStats::inventory.size());
-        for (const ItemPtr& item : PlayerStats::inventory) {
-            uiiItemsList.push_back(&UIItem::Create(itemTemplate, grid->transform(), item, true));
+        waiting_ = PlayerStats::inventory;
+        waitingFrom_ = 0;
+        openedInFrame_ = eng::Time::frameCount();
+        for (const ItemPtr& item : PlayerStats::inventory)
             if (item->IsEquipped()) EquipUIonly(item, item->equippedSlot);
-        }
+        MakeTiles(kTilesAtOnce);
     }
     // 4.
     const int accessorySlots = PlayerStats::CountAvailableAccessorySlots();
     if (eng::GameObject* c = acc2Closed.Get()) c->SetActive(accessorySlots < 2);
     if (eng::GameObject* c = acc3Closed.Get()) c->SetActive(accessorySlots < 3);
     // 5. A loaded save has no stats computed yet; the page shows those of what is worn.
-    Filter(filter);
+    ApplyFilter();
     PlayerStats::CalculateStats();
     UpdateStatsUi();
     UpdateBottomAttentionIcon();
     started_ = true;
+}
+
+void InventoryController::Update() {
+    // Not in the frame the page opened in: that one has made its first tiles.
+    if (waiting_.empty() || eng::Time::frameCount() == openedInFrame_) return;
+    MakeTiles(kTilesPerFrame);
+    ApplyFilter();
+}
+
+void InventoryController::MakeTiles(size_t count) {
+    eng::GameObject* grid = notEquipedInventoryContainer.Get();
+    const size_t end = std::min(waiting_.size(), waitingFrom_ + count);
+    for (; grid && waitingFrom_ < end; ++waitingFrom_)
+        uiiItemsList.push_back(
+            &UIItem::Create(itemTemplate, grid->transform(), waiting_[waitingFrom_], true));
+    if (!grid || waitingFrom_ >= waiting_.size()) {
+        waiting_.clear();
+        waitingFrom_ = 0;
+    }
+}
+
+const std::vector<eng::Ref<UIItem>>& InventoryController::Tiles() {
+    if (!waiting_.empty()) {
+        MakeTiles(waiting_.size());
+        ApplyFilter();
+    }
+    return uiiItemsList;
 }
 
 void InventoryController::OnDestroy() {
@@ -83,8 +112,8 @@ void InventoryController::ScheduleAutoSave() {
     if (MainMenuCanvas* m = mmc.Get()) m->UpdateAutoSaveTimer();
 }
 
-UIItem* InventoryController::TileOf(const ItemPtr& item) const {
-    for (const eng::Ref<UIItem>& t : uiiItemsList)
+UIItem* InventoryController::TileOf(const ItemPtr& item) {
+    for (const eng::Ref<UIItem>& t : Tiles())
         if (UIItem* tile = t.Get(); tile && tile->itemLink == item) return tile;
     return nullptr;
 }
@@ -135,22 +164,30 @@ void InventoryController::EquipUIonly(const ItemPtr& item, const std::string& sl
 void InventoryController::Filter(const std::string& type) {
     // 1.
     filter = type;
+    Tiles();
+    ApplyFilter();
+}
+
+void InventoryController::ApplyFilter() {
+    const std::string& type = filter;
+    auto shows = [&type](const Item* item) {
+        if (!item || item->IsEquipped()) return false;
+        const std::string& kind = item->Type();
+        return type == "all" || (type == "guns" && Contains(ItemDatabase::weaponsTypes, kind)) ||
+               (type == "armors" && Contains(ItemDatabase::armorsTypes, kind)) ||
+               (type == "accessories" && Contains(ItemDatabase::accessoriesTypes, kind));
+    };
     showingItemsNum = 0;
     // 2.
     for (const eng::Ref<UIItem>& ref : uiiItemsList) {
         UIItem* tile = ref.Get();
         if (!tile) continue;
-        const Item* item = tile->itemLink.get();
-        bool shown = false;
-        if (item && !item->IsEquipped()) {
-            const std::string& kind = item->Type();
-            shown = type == "all" || (type == "guns" && Contains(ItemDatabase::weaponsTypes, kind)) ||
-                    (type == "armors" && Contains(ItemDatabase::armorsTypes, kind)) ||
-                    (type == "accessories" && Contains(ItemDatabase::accessoriesTypes, kind));
-        }
+        const bool shown = shows(tile->itemLink.get());
         if (tile->gameObject().activeSelf() != shown) tile->gameObject().SetActive(shown);
         showingItemsNum += shown;
     }
+    // The rows still to be made are in the content's height already, so the scroll keeps its length.
+    for (size_t i = waitingFrom_; i < waiting_.size(); ++i) showingItemsNum += shows(waiting_[i].get());
     if (eng::GameObject* e = emptyText.Get()) e->SetActive(showingItemsNum == 0);
     // 3.
     RefreshContentContainerSize();

@@ -1,7 +1,8 @@
 #pragma once
 // The inventory page: the hero's equipped items on the paper doll, every other item as a tile in a
 // scrolling grid filtered by kind, the hero's power and health, and the comparison and disassembly popups.
-// It builds its tiles once when first active and then follows the player model's inventory and stats
+// It builds its tiles when first active (the first screens at once, the rest a batch a frame, so a large
+// inventory does not stall the frame it opens in) and then follows the player model's inventory and stats
 // events; it also drives the attention mark of the bottom menu's inventory button while an item is new.
 #include <map>
 #include <string>
@@ -54,8 +55,11 @@ public:
     /// "all", "guns", "armors" or "accessories".
     std::string filter = "all";
     int showingItemsNum = 0;
-    /// One grid tile per inventory item, in inventory order.
+    /// One grid tile per inventory item, in inventory order (while the page is still making its tiles,
+    /// the first of them; Tiles() makes the rest).
     std::vector<eng::Ref<UIItem>> uiiItemsList;
+    /// Tiles made at once when the page opens, and then a frame: a screen of rows first.
+    static constexpr size_t kTilesAtOnce = 30, kTilesPerFrame = 60;
     /// The paper-doll tile of each occupied slot.
     std::map<std::string, eng::Ref<eng::GameObject>> equippedSlotTiles;
 
@@ -75,8 +79,10 @@ public:
     void InventoryChangerCb(const ItemPtr& item, bool needChangeValue, bool wasAdded);
     void StatsChangerCb();
 
+    /// Every grid tile, the ones still to be made made now.
+    const std::vector<eng::Ref<UIItem>>& Tiles();
     /// The grid tile of this very item, or null.
-    UIItem* TileOf(const ItemPtr& item) const;
+    UIItem* TileOf(const ItemPtr& item);
     /// The paper-doll tile of a slot, or null.
     UIItem* SlotTile(const std::string& slot) const;
 
@@ -87,12 +93,22 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void ScheduleAutoSave();
+    /// Makes the grid tiles of up to `count` of the items still waiting for one.
+    void MakeTiles(size_t count);
+    /// Shows the built tiles of the filter's kinds; the items still waiting for a tile count as shown.
+    void ApplyFilter();
     void RemoveSlotTile(const std::string& slot);
     eng::SubscriptionId inventorySub_ = 0, statsSub_ = 0;
     /// The page has built its first tiles (those arrive without the equip sound).
     bool started_ = false;
+    /// The items of the inventory as the page opened whose grid tiles are still to be made, from
+    /// waitingFrom_ on.
+    std::vector<ItemPtr> waiting_;
+    size_t waitingFrom_ = 0;
+    long long openedInFrame_ = -1;
 };

@@ -67,7 +67,7 @@ void RegisterInventory(eng::Console& c) {
                       eng::GameObject* c = inv.containerHeightToChange.Get();
                       return c ? c->GetComponent<eng::RectTransform>()->sizeDelta.y : 0.f;
                   })
-        .ReadOnly("tiles", [] { return static_cast<int>(Need<I>().uiiItemsList.size()); })
+        .ReadOnly("tiles", [] { return static_cast<int>(Need<I>().Tiles().size()); })
         .ReadOnly("equippedSlotTiles",
                   [] {
                       eng::Json j = eng::Json::object();
