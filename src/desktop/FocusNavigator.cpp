@@ -192,16 +192,17 @@ std::vector<eng::Selectable*> FocusNavigator::Gather(const eng::UiSystem& ui, bo
     for (eng::Canvas* c : ui.Canvases()) {
         if (!c) continue;
         for (auto* s : c->gameObject().GetComponentsInChildren<eng::Selectable>()) {
-            if (taken.contains(s) || (!pause && NameMatches(s->gameObject().name, pauseNames_))) continue;
+            if (taken.contains(s)) continue;
             auto* rt = s->gameObject().GetComponent<eng::RectTransform>();
             const eng::Rect r = rt ? rt->ScreenRect() : eng::Rect{};
             // A scroll's window asked once stands for all of its content: a tile there needs no hit test of
             // its own when the walk takes the scrolled-away ones too.
-            if ((scrolledAway && ScrolledAway(ui, *s, windows)) ||
-                (!Shrunk(r) && ReachableAt(ui, *s, r.center(), masks))) {
-                spots.push_back({s, r});
-                taken.insert(s);
-            }
+            const bool away = scrolledAway && ScrolledAway(ui, *s, windows);
+            if (!away && (Shrunk(r) || !ReachableAt(ui, *s, r.center(), masks))) continue;
+            // Only the few in sight can be the pause button, which is never in a scroll.
+            if (!away && !pause && NameMatches(s->gameObject().name, pauseNames_)) continue;
+            spots.push_back({s, r});
+            taken.insert(s);
         }
     }
     // A popup's backdrop takes taps around the popup; the focus goes there only when nothing else is left
