@@ -70,8 +70,18 @@ bool HitsObject(const eng::UiSystem& ui, Vec2 p, const eng::GameObject& go) {
     return false;
 }
 
+// Shrunk to almost nothing: a button scaling away (the wheel's Spin once pressed) or a popup still
+// growing in.
+bool Shrunk(const eng::Rect& r) {
+    return r.width < 12 || r.height < 12;
+}
+bool Shrunk(const eng::Selectable& s) {
+    auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
+    return rt && Shrunk(rt->ScreenRect());
+}
+
 bool Reachable(const eng::UiSystem& ui, const eng::Selectable& s) {
-    if (!s.IsInteractable()) return false;
+    if (!s.IsInteractable() || Shrunk(s)) return false;
     Vec2 c = Centre(s);
     return OnScreen(c) && HitsObject(ui, c, s.gameObject());
 }
@@ -173,7 +183,8 @@ std::vector<eng::Selectable*> FocusNavigator::Reachable(const eng::UiSystem& ui)
     return Gather(ui, false);
 }
 
-std::vector<eng::Selectable*> FocusNavigator::Gather(const eng::UiSystem& ui, bool scrolledAway) const {
+std::vector<eng::Selectable*> FocusNavigator::Gather(const eng::UiSystem& ui, bool scrolledAway,
+                                                     bool pause) const {
     std::vector<Spot> spots;
     std::unordered_set<const eng::Selectable*> taken;
     WindowsSeen windows;
@@ -186,10 +197,12 @@ std::vector<eng::Selectable*> FocusNavigator::Gather(const eng::UiSystem& ui, bo
             const eng::Rect r = rt ? rt->ScreenRect() : eng::Rect{};
             // A scroll's window asked once stands for all of its content: a tile there needs no hit test of
             // its own when the walk takes the scrolled-away ones too.
-            if ((scrolledAway && ScrolledAway(ui, *s, windows)) || ReachableAt(ui, *s, r.center(), masks)) {
-                spots.push_back({s, r});
-                taken.insert(s);
-            }
+            const bool away = scrolledAway && ScrolledAway(ui, *s, windows);
+            if (!away && (Shrunk(r) || !ReachableAt(ui, *s, r.center(), masks))) continue;
+            // Only the few in sight can be the pause button, which is never in a scroll.
+            if (!away && !pause && NameMatches(s->gameObject().name, pauseNames_)) continue;
+            spots.push_back({s, r});
+            taken.insert(s);
         }
     }
     // A popup's backdrop takes taps around the popup; the focus goes there only when nothing else is left
@@ -236,7 +249,11 @@ eng::Selectable* FocusNavigator::Default(const std::vector<eng::Selectable*>& al
 void FocusNavigator::Update(const eng::UiSystem& ui) {
     eng::Selectable* f = focused_.Get();
     // On a backdrop the focus moves on as soon as the popup's own buttons show.
-    if (f && ::Reachable(ui, *f) && (!CoversScreen(*f) || Reachable(ui).front() == f)) return;
+    if (f && ::Reachable(ui, *f)) {
+        if (!CoversScreen(*f)) return;
+        const auto reach = Reachable(ui);
+        if (!reach.empty() && reach.front() == f) return;
+    }
     if (!shown) {
         focused_.Reset();
         return;
@@ -306,9 +323,13 @@ bool FocusNavigator::Press(eng::Selectable* s) {
 bool FocusNavigator::Confirm(const eng::UiSystem& ui) {
     eng::Selectable* cur = focused_.Get();
     if (!shown || !cur || !::Reachable(ui, *cur)) {
+        // Enter after the mouse acts on the screen's own answer (its first focus or its confirm button);
+        // a screen without one only shows the focus, so no button is pressed that the player did not see.
         shown = true;
-        focused_ = Default(Reachable(ui));
-        return false;
+        const auto reach = Reachable(ui);
+        focused_ = Default(reach);
+        eng::Selectable* f = focused_.Get();
+        return f && (f->firstFocus || f == Named(reach, confirmNames_)) && Press(f);
     }
     return Press(cur);
 }
@@ -321,7 +342,10 @@ bool FocusNavigator::Back(const eng::UiSystem& ui) {
 }
 
 bool FocusNavigator::Page(const eng::UiSystem& ui, int direction) {
-    return ui.onPage && ui.onPage(direction);
+    if (!ui.onPage || !ui.onPage(direction)) return false;
+    if (shown && ui.pageFocus)
+        if (eng::Selectable* s = ui.pageFocus()) focused_ = s;
+    return true;
 }
 
 void FocusNavigator::Handle(const eng::UiSystem& ui, const eng::InputEvent& ev, bool shift) {
@@ -398,7 +422,7 @@ bool FocusNavigator::CanGoBack(const eng::UiSystem& ui) const {
 }
 
 bool FocusNavigator::Pause(const eng::UiSystem& ui) {
-    if (auto* s = Named(Reachable(ui), pauseNames_)) return Press(s);
+    if (auto* s = Named(Pressable(ui), pauseNames_)) return Press(s);
     return false;
 }
 

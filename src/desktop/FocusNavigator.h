@@ -25,19 +25,24 @@ public:
 
     FocusNavigator();
 
-    /// Selectables the keys can reach now, in reading order (top to bottom, then left to right).
+    /// Selectables the keys can reach now, in reading order (top to bottom, then left to right); never the
+    /// pause button.
     std::vector<eng::Selectable*> Reachable(const eng::UiSystem& ui) const;
+    /// Every button a tap or a key can press now: the reachable ones and the pause button.
+    std::vector<eng::Selectable*> Pressable(const eng::UiSystem& ui) const { return Gather(ui, false, true); }
     /// Whether the battle's joystick takes the arrows now (it is shown and nothing covers it).
     bool JoystickInPlay(const eng::UiSystem& ui) const;
 
     /// Moves the focus; the first move only shows it.
     void Navigate(const eng::UiSystem& ui, Move m);
-    /// Presses the focused button; with no focus shown, shows it first. True when a button was pressed.
+    /// Presses the focused button. With no focus shown, shows it on the screen's default and presses that
+    /// when the screen names it (its first focus or a confirm button). True when a button was pressed.
     bool Confirm(const eng::UiSystem& ui);
     /// Presses the top layer's back button, or the pause button when the fight is in view; with neither,
     /// the scene's own back (UiSystem::onBack).
     bool Back(const eng::UiSystem& ui);
-    /// The scene's page change (UiSystem::onPage): -1 left, +1 right. True when the page changed.
+    /// The scene's page change (UiSystem::onPage): -1 left, +1 right; a shown focus goes where the scene
+    /// says (UiSystem::pageFocus). True when the page changed.
     bool Page(const eng::UiSystem& ui, int direction);
     /// What a key or pad button does to the UI: arrows, D-pad and Tab move the focus (the arrows steer
     /// instead while the fight is in view), Left and Right adjust a focused slider, and the actions
@@ -65,8 +70,10 @@ public:
 
 private:
     /// The reachable selectables in reading order, and with `scrolledAway` those a scroll holds out of
-    /// sight.
-    std::vector<eng::Selectable*> Gather(const eng::UiSystem& ui, bool scrolledAway) const;
+    /// sight. The pause button only with `pause`: Esc and Start press it, and a focus there would sit over
+    /// the fight's counters.
+    std::vector<eng::Selectable*> Gather(const eng::UiSystem& ui, bool scrolledAway,
+                                         bool pause = false) const;
     /// Focuses `s`, scrolling it into view when a scroll holds it out of sight.
     void FocusAndShow(const eng::UiSystem& ui, eng::Selectable* s);
     eng::Selectable* Default(const std::vector<eng::Selectable*>& all) const;

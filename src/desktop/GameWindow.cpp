@@ -34,6 +34,7 @@
 #include "engine/ui/UiSystem.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
+#include "render/UiPainter.h"
 
 using eng::Key;
 using eng::Vec2;
@@ -430,7 +431,7 @@ void Window::DrawContents() {
         if (battle) {
             DrawHints(p, t, w, h, mapper_.lastDevice(), true, true);
         } else if (nav_.shown) {
-            if (eng::Selectable* s = nav_.focused()) DrawFocus(p, t, *s, h, mapper_.lastDevice(), now);
+            if (eng::Selectable* s = nav_.focused()) DrawFocus(p, t, *s, w, h, mapper_.lastDevice(), now);
             // Over a menu the bar would hide the bottom buttons: there it shows for a few seconds when the
             // keys or the pad come into use, the device changes or another screen opens.
             const std::string& scene = engine_.activeSceneName();
@@ -439,9 +440,16 @@ void Window::DrawContents() {
                 hintsDevice_ = mapper_.lastDevice();
                 hintsScene_ = scene;
             }
-            if (now - hintsSince_ < kMenuHintSeconds)
-                DrawHints(p, t, w, h, mapper_.lastDevice(), false, nav_.CanGoBack(*ui),
-                          static_cast<bool>(ui->onPage));
+            if (now - hintsSince_ < kMenuHintSeconds) {
+                // Over the bottom menu's buttons the bar goes to the top of the window.
+                std::vector<SDL_FRect> buttons;
+                for (eng::Selectable* b : nav_.Reachable(*ui))
+                    if (auto* rt = b->gameObject().GetComponent<eng::RectTransform>())
+                        buttons.push_back(UiPainter::WindowRect(*rt, h));
+                const bool pages = ui->onPage && (!ui->canPage || ui->canPage());
+                DrawHints(p, t, w, h, mapper_.lastDevice(), false, nav_.CanGoBack(*ui), pages,
+                          HintsAtTop(buttons, h));
+            }
         }
         hintsOn_ = nav_.shown && !battle;
     }
@@ -469,7 +477,7 @@ void Window::Report(long long frame, bool started) {
         int dw = 1, dh = 1;
         SDL_GetRendererOutputSize(renderer_, &dw, &dh);
         eng::Json buttons = eng::Json::array();
-        for (eng::Selectable* b : nav_.Reachable(*ui)) {
+        for (eng::Selectable* b : nav_.Pressable(*ui)) {
             auto* rt = b->gameObject().GetComponent<eng::RectTransform>();
             SDL_FRect r = UiPainter::WindowRect(*rt, dh);
             buttons.push_back({{"name", b->gameObject().name},

@@ -179,7 +179,10 @@ std::vector<InputEvent> InputMapper::Translate(const SDL_Event& e) {
                                                static_cast<float>(my) * scaleY_);
             const float notches = static_cast<float>(e.wheel.y);
             w.value = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
-            if (w.value != 0) out.push_back(w);
+            if (w.value != 0) {
+                last_ = InputDevice::Pointer;  // the keys' focus mark goes while the mouse scrolls
+                out.push_back(w);
+            }
             break;
         }
         case SDL_FINGERDOWN:

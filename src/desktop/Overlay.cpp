@@ -16,11 +16,16 @@ using eng::Vec2;
 
 namespace {
 
+float BadgeWidth(TextCache& t, const std::string& label, float size) {
+    const int px = std::max(10, static_cast<int>(size * 0.5f));
+    const TextImage* img = t.Get(label, px, true, 0, TextCache::Align::Left);
+    return std::max(size, (img ? static_cast<float>(img->width) : 0) + size * 0.5f);
+}
+
 // A key cap or a pad button with its label, centred at c.
 void Badge(Painter& p, TextCache& t, const std::string& label, Vec2 c, float size, InputDevice device) {
     int px = std::max(10, static_cast<int>(size * 0.5f));
-    const TextImage* img = t.Get(label, px, true, 0, TextCache::Align::Left);
-    float w = std::max(size, (img ? static_cast<float>(img->width) : 0) + size * 0.5f);
+    float w = BadgeWidth(t, label, size);
     if (device == InputDevice::Gamepad) {
         SDL_Color col = label == "B"   ? Rgba(214, 66, 56)
                         : label == "A" ? Rgba(64, 170, 76)
@@ -37,20 +42,28 @@ void Badge(Painter& p, TextCache& t, const std::string& label, Vec2 c, float siz
 
 }  // namespace
 
-void DrawFocus(Painter& p, TextCache& t, const eng::Selectable& s, int windowHeight, InputDevice device,
-               float time) {
+void DrawFocus(Painter& p, TextCache& t, const eng::Selectable& s, int windowWidth, int windowHeight,
+               InputDevice device, float time) {
     auto* rt = s.gameObject().GetComponent<eng::RectTransform>();
     if (!rt) return;
+    const float ww = static_cast<float>(windowWidth), wh = static_cast<float>(windowHeight);
     SDL_FRect r = UiPainter::WindowRect(*rt, windowHeight);
     float pulse = 0.5f + 0.5f * std::sin(time * 5);
     float pad = 4 + 3 * pulse;
-    float radius = std::min(r.w, r.h) * 0.25f + pad;
-    p.RoundRectOutline(r.x - pad - 2, r.y - pad - 2, r.w + 2 * pad + 4, r.h + 2 * pad + 4, radius + 2, 6,
-                       Rgba(0, 0, 0, 90));
-    p.RoundRectOutline(r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad, radius, 4,
-                       Rgba(255, 214, 64, 235));
-    float size = std::clamp(r.h * 0.42f, 22.f, 40.f);
-    Badge(p, t, device == InputDevice::Gamepad ? "A" : "Enter", {r.x + r.w, r.y + r.h}, size, device);
+    // The ring stays inside the window: the part of the button that shows.
+    const float left = std::max(r.x - pad - 2, 0.f), top = std::max(r.y - pad - 2, 0.f);
+    const float right = std::min(r.x + r.w + pad + 2, ww), bottom = std::min(r.y + r.h + pad + 2, wh);
+    if (right <= left || bottom <= top) return;
+    const SDL_FRect ring{left + 2, top + 2, right - left - 4, bottom - top - 4};
+    float radius = std::min(ring.w, ring.h) * 0.25f;
+    p.RoundRectOutline(left, top, right - left, bottom - top, radius + 2, 6, Rgba(0, 0, 0, 90));
+    p.RoundRectOutline(ring.x, ring.y, ring.w, ring.h, radius, 4, Rgba(255, 214, 64, 235));
+    const float size = std::clamp(r.h * 0.42f, 22.f, 40.f);
+    const std::string label = device == InputDevice::Gamepad ? "A" : "Enter";
+    const float half = BadgeWidth(t, label, size) / 2 + 2;
+    const Vec2 corner{std::clamp(ring.x + ring.w, half, std::max(half, ww - half)),
+                      std::clamp(ring.y + ring.h, size / 2 + 2, std::max(size / 2 + 2, wh - size / 2 - 4))};
+    Badge(p, t, label, corner, size, device);
 }
 
 namespace {
@@ -66,8 +79,21 @@ std::string FirstKey(const char* action, bool pad) {
 
 }  // namespace
 
-void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool back,
-               bool pages) {
+float HintBarHeight(int h) {
+    return std::clamp(static_cast<float>(h) * 0.04f, 26.f, 48.f);
+}
+
+bool HintsAtTop(const std::vector<SDL_FRect>& buttons, int h) {
+    const float bar = HintBarHeight(h), fh = static_cast<float>(h);
+    auto in = [&](float from, float to) {
+        return std::any_of(buttons.begin(), buttons.end(),
+                           [&](const SDL_FRect& r) { return r.y < to && r.y + r.h > from; });
+    };
+    return in(fh - bar, fh) && !in(0, bar);
+}
+
+void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool back, bool pages,
+               bool atTop) {
     bool pad = device == InputDevice::Gamepad;
     struct Hint {
         std::vector<std::string> keys;
@@ -91,7 +117,7 @@ void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool 
                          "Pages"});
     // Laid out once to measure, then drawn; a narrow window gets a smaller bar rather than a cut-off one.
     auto layOut = [&](float bar, bool draw) {
-        const float y = static_cast<float>(h) - bar;
+        const float y = atTop ? 0.f : static_cast<float>(h) - bar;
         float x = bar * 0.4f;
         const int px = static_cast<int>(bar * 0.42f);
         for (const auto& hnt : hints) {
@@ -112,10 +138,10 @@ void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool 
         }
         return x - bar * 0.3f;
     };
-    float bar = std::clamp(static_cast<float>(h) * 0.04f, 26.f, 48.f);
+    float bar = HintBarHeight(h);
     const float width = layOut(bar, false);
     if (width > static_cast<float>(w)) bar = std::max(16.f, bar * static_cast<float>(w) / width);
-    p.Rect(0, static_cast<float>(h) - bar, static_cast<float>(w), bar, Rgba(8, 10, 16, 170));
+    p.Rect(0, atTop ? 0.f : static_cast<float>(h) - bar, static_cast<float>(w), bar, Rgba(8, 10, 16, 170));
     layOut(bar, true);
 }
 

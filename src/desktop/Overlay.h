@@ -17,13 +17,20 @@ class Console;
 class Selectable;
 }  // namespace eng
 
-/// The focus ring around a widget and the confirm prompt of the device in use at its corner.
-void DrawFocus(Painter& p, TextCache& t, const eng::Selectable& s, int windowHeight, InputDevice device,
-               float time);
-/// The key or button hints along the bottom of the window: in the fight every way to move and the pause;
-/// elsewhere choosing, selecting, going back when it would do something, and `pages` adds the page keys.
+/// The focus ring around a widget and the confirm prompt of the device in use at its corner, both kept
+/// inside the window (a button at its bottom edge keeps its prompt in view).
+void DrawFocus(Painter& p, TextCache& t, const eng::Selectable& s, int windowWidth, int windowHeight,
+               InputDevice device, float time);
+/// The key or button hints along the bottom of the window (or its top with `atTop`): in the fight every
+/// way to move and the pause; elsewhere choosing, selecting, going back when it would do something, and
+/// `pages` adds the page keys.
 void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool back,
-               bool pages = false);
+               bool pages = false, bool atTop = false);
+/// The hint bar's height in a window h pixels high (a narrow window may shrink it further).
+float HintBarHeight(int h);
+/// Whether the hint bar goes to the top of the window: when a button (window rectangles, y down) lies in
+/// its band at the bottom and none in the band at the top.
+bool HintsAtTop(const std::vector<SDL_FRect>& buttons, int h);
 /// The game is paused while the window is away.
 void DrawPausedShade(Painter& p, TextCache& t, int w, int h);
 

@@ -38,7 +38,10 @@ std::string HouseAdCard::CountdownText(bool rewarded, int secondsLeft) {
 
 void HouseAdCard::Build() {
     auto& root = eng::CreateObject("HouseAdCanvas");
-    root.AddComponent<eng::Canvas>().sortingOrder = kSortingOrder;
+    auto& canvas = root.AddComponent<eng::Canvas>();
+    canvas.sortingOrder = kSortingOrder;
+    canvas.fitInside =
+        true;  // the card, its countdown and its close button in any window, also a landscape one
     root_ = &root;
 
     auto& backdrop = eng::CreateObject("Backdrop", &root.transform());

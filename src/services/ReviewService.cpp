@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -95,10 +94,7 @@ void ReviewService::BuildDialog() {
     auto& root = eng::CreateObject("ReviewCanvas");
     auto& canvas = root.AddComponent<eng::Canvas>();
     canvas.sortingOrder = kSortingOrder;
-    // Laid out for a portrait screen: a wider window fits it by its height.
-    const float aspect =
-        static_cast<float>(eng::Screen::width()) / static_cast<float>(std::max(1, eng::Screen::height()));
-    canvas.matchWidthOrHeight = aspect > 1080.f / 1920.f ? 1.f : 0.f;
+    canvas.fitInside = true;  // laid out for a portrait screen
     dialog_ = &root;
     auto& backdrop = eng::CreateObject("Backdrop", &root.transform());
     backdrop.AddComponent<eng::RectTransform>().Stretch();

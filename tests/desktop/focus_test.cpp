@@ -81,9 +81,20 @@ using Move = FocusNavigator::Move;
 }  // namespace
 
 TEST(Focus, OnlyWhatThePlayerCanReachIsInTheRound) {
-    FocusScreen menu(Kind::Menu);
-    EXPECT_EQ(Names(menu.nav.Reachable(menu.ui())),
-              (std::vector<std::string>{"PlayButton", "ShopButton", "SettingsButton"}));
+    {
+        FocusScreen menu(Kind::Menu);
+        EXPECT_EQ(Names(menu.nav.Reachable(menu.ui())),
+                  (std::vector<std::string>{"PlayButton", "ShopButton", "SettingsButton"}));
+        // A button scaling away once pressed (the wheel's Spin) takes the focus, and its prompt, with it.
+        menu.nav.Navigate(menu.ui(), Move::Down);
+        ASSERT_EQ(menu.Focused(), "PlayButton");
+        menu.f.Find("MenuCanvas/PlayButton").transform().localScale = eng::Vec3::One() * 0.01f;
+        menu.f.engine->Frame(1.0 / 60);
+        menu.nav.Update(menu.ui());
+        EXPECT_EQ(menu.Focused(), "ShopButton");
+        EXPECT_EQ(Names(menu.nav.Reachable(menu.ui())),
+                  (std::vector<std::string>{"ShopButton", "SettingsButton"}));
+    }
     FocusScreen popup(Kind::MenuWithPopup);
     EXPECT_EQ(Names(popup.nav.Reachable(popup.ui())),
               (std::vector<std::string>{"NoThanksButton", "OkButton"}));
@@ -91,7 +102,7 @@ TEST(Focus, OnlyWhatThePlayerCanReachIsInTheRound) {
 
 TEST(Focus, ArrowsMoveTheFocusAndConfirmPressesIt) {
     FocusScreen s(Kind::Menu);
-    EXPECT_FALSE(s.nav.Confirm(s.ui()));  // the first key only shows where the focus is
+    s.nav.Navigate(s.ui(), Move::Down);  // the first move only shows where the focus is
     EXPECT_EQ(s.Focused(), "PlayButton");
     s.nav.Navigate(s.ui(), Move::Down);
     EXPECT_EQ(s.Focused(), "ShopButton");
@@ -105,6 +116,38 @@ TEST(Focus, ArrowsMoveTheFocusAndConfirmPressesIt) {
     EXPECT_TRUE(s.nav.Confirm(s.ui()));
     EXPECT_EQ(s.clicks["SettingsButton"], 1);
     EXPECT_EQ(s.nav.presses, 1);
+}
+
+// After the mouse (no focus shown) the first Enter presses the screen's own answer, its first focus or its
+// confirming button; a screen with neither only shows the focus, so nothing unseen is pressed.
+TEST(Focus, EnterAfterTheMousePressesTheScreensOwnAnswer) {
+    struct Case {
+        Kind kind;
+        const char* firstFocus;
+        const char* renamePlay;
+        const char* pressed;
+    } cases[] = {
+        {Kind::Menu, nullptr, nullptr, "PlayButton"},
+        {Kind::MenuWithPopup, nullptr, nullptr, "OkButton"},
+        {Kind::MenuWithPopup, "MenuCanvas/Popup/NoThanksButton", nullptr, "NoThanksButton"},
+        {Kind::Menu, nullptr, "StatsButton", nullptr},
+    };
+    for (const Case& c : cases) {
+        FocusScreen s(c.kind);
+        if (c.firstFocus) s.f.Find(c.firstFocus).GetComponent<eng::Button>()->firstFocus = true;
+        if (c.renamePlay) s.f.Find("MenuCanvas/PlayButton").name = c.renamePlay;
+        const std::string want = c.pressed ? c.pressed : "";
+        EXPECT_EQ(s.nav.Confirm(s.ui()), c.pressed != nullptr) << want;
+        EXPECT_TRUE(s.nav.shown);
+        int total = 0;
+        for (const auto& [name, n] : s.clicks) total += n;
+        EXPECT_EQ(total, c.pressed ? 1 : 0) << want;
+        if (c.pressed) {
+            EXPECT_EQ(s.clicks[c.pressed], 1);
+        } else {
+            EXPECT_EQ(s.Focused(), c.renamePlay);
+        }
+    }
 }
 
 TEST(Focus, APopupTakesTheFocusAndBackClosesIt) {
@@ -129,6 +172,18 @@ TEST(Focus, InTheFightTheArrowsSteerAndBackPauses) {
     EXPECT_TRUE(s.nav.JoystickInPlay(s.ui()));
     EXPECT_TRUE(s.nav.Back(s.ui()));
     EXPECT_EQ(s.clicks["PauseButton"], 1);
+    // With the joystick away (the level over, a popup on its way) the focus never lands on the pause
+    // button over the fight's counters; Esc still presses it.
+    s.f.Find("MenuCanvas/Floating Joystick").SetActive(false);
+    EXPECT_FALSE(s.nav.JoystickInPlay(s.ui()));
+    s.nav.Navigate(s.ui(), Move::Up);
+    EXPECT_EQ(s.Focused(), "PlayButton");
+    s.nav.Navigate(s.ui(), Move::Up);
+    EXPECT_EQ(s.Focused(), "PlayButton");
+    s.nav.Navigate(s.ui(), Move::Previous);
+    EXPECT_NE(s.Focused(), "PauseButton");
+    EXPECT_TRUE(s.nav.Pause(s.ui()));
+    EXPECT_EQ(s.clicks["PauseButton"], 2);
     // A popup over the joystick gives the arrows back to the menu.
     FocusScreen popup(Kind::MenuWithPopup);
     EXPECT_FALSE(popup.nav.JoystickInPlay(popup.ui()));
@@ -149,6 +204,24 @@ TEST(Focus, TheSafeAnswerComesFirstAndBackIsOfferedWhereItWorks) {
     EXPECT_FALSE(menu.nav.Back(menu.ui()));
     FocusScreen fight(Kind::Battle);
     EXPECT_TRUE(fight.nav.CanGoBack(fight.ui()));  // Esc pauses
+}
+
+// The menu's hint bar goes to the top of the window when buttons lie under its place at the bottom (the
+// bottom menu), unless buttons lie at the top too.
+TEST(Focus, TheHintBarMakesWayForTheButtonsAtTheBottom) {
+    const int h = 480;  // a bar of 26 pixels
+    struct Case {
+        std::vector<SDL_FRect> buttons;
+        bool top;
+    } cases[] = {
+        {{}, false},
+        {{{100, 200, 300, 60}}, false},
+        {{{100, 426, 200, 52}}, true},
+        {{{100, 470, 200, 40}}, true},
+        {{{100, 426, 200, 52}, {10, 10, 40, 40}}, false},
+        {{{100, 426, 200, 52}, {10, 40, 40, 40}}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HintsAtTop(c.buttons, h), c.top) << c.buttons.size();
 }
 
 TEST(Focus, ButtonNamesMatchTheirRole) {

@@ -130,12 +130,15 @@ TEST(Mapper, AGamepadCanComeAndGo) {
 TEST(Mapper, AWheelNotchIsAWheelEventWithItsDirection) {
     InputMapper m;
     m.SetDrawableSize(540, 960);
+    m.Translate(KeyEv(SDL_KEYDOWN, SDL_SCANCODE_W));
+    ASSERT_EQ(m.lastDevice(), InputDevice::Keyboard);
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
     e.wheel.y = -2;
     auto a = m.Translate(e);
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].type, T::Wheel);
+    EXPECT_EQ(m.lastDevice(), InputDevice::Pointer) << "the keys' focus mark stays while the wheel scrolls";
     EXPECT_FLOAT_EQ(a[0].value, -2);
     e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
     EXPECT_FLOAT_EQ(m.Translate(e)[0].value, 2) << "a flipped wheel still scrolls the way it looks";

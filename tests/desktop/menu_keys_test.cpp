@@ -2,6 +2,7 @@
 // menu and the chapter plates, and the crafting tutorial from its first tap to its level.
 #include "MenuFixture.h"
 #include "desktop/FocusNavigator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
 #include "ui/battle/TrainingPanel.h"
 #include "ui/menu/BattlePanel.h"
@@ -11,6 +12,7 @@
 #include "ui/menu/PageScroll.h"
 #include "ui/menu/PanelHolder.h"
 #include "ui/menu/SelectChapter.h"
+#include "ui/settings/QuitConfirm.h"
 
 namespace {
 
@@ -84,7 +86,13 @@ TEST_F(MenuKeys, ThePageKeysTurnThePagesAndBackLeadsToTheStartPage) {
     EXPECT_TRUE(Selected(3));
     EXPECT_EQ(SelectedButtons(), 1);
     Step(0.4);
-    EXPECT_FALSE(nav.Back(ui()));  // the start page is where back ends
+    // On the start page back asks whether to quit; back again stays.
+    EXPECT_TRUE(nav.Back(ui()));
+    Step(0.6);
+    EXPECT_NE(engine.scene().FindObjectOfType<QuitConfirm>(), nullptr);
+    Press(Key::Escape);
+    Step(0.6);
+    EXPECT_EQ(engine.scene().FindObjectOfType<QuitConfirm>(), nullptr);
     EXPECT_EQ(h.currentPage, 3);
     Press(GamepadButton::RightShoulder);
     Step(0.4);
@@ -100,6 +108,27 @@ TEST_F(MenuKeys, ThePageKeysTurnThePagesAndBackLeadsToTheStartPage) {
     Step(0.6);
     EXPECT_NE(h.currentPage, 5);
     EXPECT_FALSE(Find<BottomMenu>()->hidden());
+}
+
+// The focus follows the page keys along the bottom menu, so Enter does not lead back to the page left.
+TEST_F(MenuKeys, ThePageKeysTakeAFocusOnTheBottomMenuAlong) {
+    OpenMenu();
+    PanelHolder& h = *Find<PanelHolder>();
+    auto button = [&](int page) {
+        return h.bottomButtons[static_cast<size_t>(page - 1)]->GetComponent<eng::Button>();
+    };
+    nav.shown = true;
+    nav.Focus(button(3));
+    for (auto [key, page] : {std::pair{Key::Q, 2}, {Key::E, 3}, {Key::E, 4}}) {
+        Press(key);
+        Step(0.4);
+        EXPECT_EQ(h.currentPage, page);
+        EXPECT_EQ(nav.focused(), button(page))
+            << "focus on " << Focused() << " with page " << page << " in view";
+    }
+    Press(Key::Return);
+    Step(0.4);
+    EXPECT_EQ(h.currentPage, 4);
 }
 
 TEST_F(MenuKeys, APopupTakesTheKeysUntilBackClosesIt) {

@@ -266,8 +266,7 @@ TEST_F(Window, KeysAloneLeadFromTheMenuIntoALevelAndBack) {
         Sleep(after);
     };
     Sleep(0.5);
-    key("Return", 0.3);
-    key("Return", 0);
+    key("Return", 0);  // the start page's Battle, its own answer, at the first press
     ASSERT_TRUE(WaitForScene(log, "level", 1, 20)) << "Enter did not start a level";
     const std::string level = SceneLoads(log).second;
     Sleep(2.5);

@@ -104,6 +104,11 @@ protected:
         return director();
     }
     SceneDirector& director() { return *SceneDirector::Instance; }
+    /// The results popup of a won level.
+    void ShowWonResults() {
+        director().levelFinished = true;
+        director().ShowGameResultsPopup();
+    }
     PlayerControls& hero() { return *director().playerControls; }
     void KillAll() {
         for (const eng::Ref<Enemy>& e : *director().enemiesList)

@@ -115,6 +115,7 @@ TEST_F(Fortune, TheHighlightSlowsDownAndStopsOnTheWinnerDrawnBeforeTheRun) {
     EXPECT_EQ(shown.back(), winner);
     EXPECT_NE(shown[18], winner) << "the step before the last avoids the winner";
     EXPECT_FALSE(f.winnerItem->lwScript->white->activeSelf()) << "the winner stays highlighted";
+    EXPECT_FALSE(f.goFreeButton->activeSelf()) << "the spin button shrank away but stayed as a speck";
 }
 
 TEST_F(Fortune, DecliningTheSecondWheelPaysOnlyTheFirstPrize) {

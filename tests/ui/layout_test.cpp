@@ -1,5 +1,6 @@
 // Screens as data: every popup template builds from its layout file with the widgets its code binds,
 // a faulty layout names its file and field, and the grades read by colour and by mark.
+#include <functional>
 #include <set>
 
 #include "ScreensFixture.h"
@@ -122,3 +123,36 @@ TEST_F(Layouts, WheelTilesOfPartsCarryTheirGrade) {
 }
 
 }  // namespace
+
+// A crystal price reads as digits then the crystal: the right-aligned digits end before the icon starts
+// (the icon lay over the last digit of "25" and "350").
+TEST_F(Layouts, CrystalPricesKeepTheirDigitsClearOfTheIcon) {
+    Load("c1_1");
+    eng::Transform* hud = &director().dieMenuCanvas->transform();
+    // Found by name below an object, hidden ones too.
+    std::function<eng::GameObject*(eng::GameObject&, const std::string&)> below =
+        [&](eng::GameObject& at, const std::string& name) -> eng::GameObject* {
+        for (eng::Transform* c : at.transform().children()) {
+            if (c->gameObject().name == name) return &c->gameObject();
+            if (eng::GameObject* f = below(c->gameObject(), name)) return f;
+        }
+        return nullptr;
+    };
+    const std::pair<eng::Template, const char*> popups[] = {
+        {PopupYouDied::MakeTemplate(), "yesCrystalButton"},
+        {PopUpHealerPack::MakeTemplate(), "crystalsBtn"},
+        {PopUpSpecialPromo::MakeTemplate(), "buyButton"}};
+    for (const auto& [t, button] : popups) {
+        eng::GameObject& go = engine.scene().Instantiate(t, hud);
+        eng::GameObject* b = below(go, button);
+        ASSERT_NE(b, nullptr) << t.name();
+        b->SetActive(true);
+        eng::UiSystem::Current()->Layout();
+        eng::GameObject *digits = below(*b, "crystalsCostText"), *icon = below(*b, "crystalsCostIcon");
+        ASSERT_TRUE(digits && icon) << t.name();
+        const eng::Rect d = digits->GetComponent<eng::RectTransform>()->ScreenRect(),
+                        i = icon->GetComponent<eng::RectTransform>()->ScreenRect();
+        EXPECT_LE(d.x + d.width, i.x) << t.name();
+        eng::Destroy(go);
+    }
+}

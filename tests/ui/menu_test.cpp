@@ -1,6 +1,9 @@
 // The main menu: its start (tutorial, continue question), the auto-save, the page row, the tablet layout,
 // the chapter and adventures selection, the crafting screens and the tutorial's steps, and the scene
 // requests that cannot be served.
+#include <cmath>
+#include <map>
+
 #include "MenuFixture.h"
 #include "battle/SceneDirector.h"
 #include "data/Config.h"
@@ -118,6 +121,67 @@ TEST_F(Menu, AWindowFromWidthOverHeight061IsATablet) {
         auto* holder = Find<PanelHolder>()->GetComponent<eng::RectTransform>();
         auto* page4 = Widget("PanelHolder/Page4")->GetComponent<eng::RectTransform>();
         EXPECT_NEAR(page4->offsetMin().x, holder->size().x, 0.5f);
+    }
+}
+
+// Where each page lies when it is reached from the start page in a menu opened at that size.
+TEST_F(Menu, EveryPageFillsTheWindowAfterResizesAndPageChanges) {
+    using Sizes = std::vector<std::pair<int, int>>;
+    auto rectOf = [&](int page) {
+        eng::UiSystem::Current()->Layout();
+        return Widget("PanelHolder/Page" + std::to_string(page))
+            ->GetComponent<eng::RectTransform>()
+            ->ScreenRect();
+    };
+    auto turnTo = [&](int page) {
+        PanelHolder& h = *Find<PanelHolder>();
+        if (page == 5)
+            h.GoChangeHeroPage();
+        else
+            h.GoToPage(page);
+        Run(0.7);
+    };
+    std::map<std::pair<int, int>, std::map<int, eng::Rect>> fresh;
+    for (auto [w, h] : Sizes{{540, 960}, {1280, 720}, {700, 480}}) {
+        eng::Screen::SetSize(w, h);
+        OpenMenu(0.1);
+        for (int page : {2, 1, 4, 5}) {
+            turnTo(page);
+            const eng::Rect r = rectOf(page);
+            fresh[{w, h}][page] = r;
+            EXPECT_NEAR(r.x, 0, 1) << "page " << page << " of a fresh menu at " << w << "x" << h;
+            turnTo(3);
+        }
+        fresh[{w, h}][3] = rectOf(3);
+    }
+    struct Case {
+        Sizes resizes;
+        std::vector<int> pages;
+    } cases[] = {
+        {{{1280, 720}, {700, 480}}, {2, 3, 4}}, {{{1280, 720}}, {2, 3}},
+        {{{700, 480}, {540, 960}}, {1, 2, 3}},  {{{1280, 720}, {540, 960}, {700, 480}}, {4, 3, 2}},
+        {{{1280, 720}, {700, 480}}, {5, 3}},
+    };
+    for (const Case& c : cases) {
+        eng::Screen::SetSize(540, 960);
+        OpenMenu(0.1);
+        for (size_t i = 0; i < c.resizes.size(); ++i) {
+            auto [w, h] = c.resizes[i];
+            eng::Screen::SetSize(w, h);
+            Run(0.1);
+            // A page change between the resizes, and the page changes after the last one.
+            const std::vector<int> pages =
+                i + 1 < c.resizes.size() ? std::vector<int>{c.pages.front(), 3} : c.pages;
+            for (int page : pages) {
+                turnTo(page);
+                const eng::Rect got = rectOf(page), want = fresh[{w, h}][page];
+                EXPECT_TRUE(std::fabs(got.x - want.x) < 1 && std::fabs(got.y - want.y) < 1 &&
+                            std::fabs(got.width - want.width) < 1)
+                    << "page " << page << " at " << w << "x" << h << " after " << i + 1 << " resizes: at "
+                    << got.x << "," << got.y << " " << got.width << " wide, not at " << want.x << ","
+                    << want.y << " " << want.width;
+            }
+        }
     }
 }
 
@@ -260,6 +324,35 @@ TEST_F(Menu, AfterTheAdSpeedUpTheBoxOffersOnlyCrystalsInRedWhenUnaffordable) {
     EXPECT_FALSE(box.buttonSpeedUpByAds->activeInHierarchy());
     EXPECT_FALSE(box.buttonPremiumSpeedUp->activeInHierarchy());
     EXPECT_EQ(box.buttonFinishCrystalsCostText->color, Config::redColor);
+}
+
+// The grade tabs show which one is chosen, and the craft button looks unavailable while the grade costs
+// more than the player has.
+TEST_F(Menu, TheCraftPopupMarksTheChosenGradeAndDimsAnUnaffordableCraft) {
+    PlayerStats::AddCraftPartsToInventory("gray", 100, false);
+    auto face = [&](const std::string& path) {
+        return Widget("PopUpCraftCraft/" + path + "/Face")->GetComponent<eng::Image>()->color;
+    };
+    for (int gold : {50000, 10}) {
+        PlayerStats::SetGold(gold);
+        OpenMenu();
+        ASSERT_TRUE(Tap("craftSlot0/slotButton"));
+        Run(0.6);
+        ASSERT_TRUE(Tap("weaponButton"));
+        Run(0.6);
+        PopUpCraftCraft& p = *Find<PopUpCraftCraft>();
+        const eng::Color green = p.cpGrades[0].color;
+        EXPECT_EQ(face("gradeIcons/iconTop_green"), green);
+        EXPECT_NE(face("gradeIcons/iconTop_blue"), p.cpGrades[1].color);
+        const eng::Color craft = face("craftButton");
+        p.NextGrade();  // blue costs green parts, which the player has none of
+        EXPECT_EQ(face("gradeIcons/iconTop_blue"), p.cpGrades[1].color);
+        EXPECT_NE(face("gradeIcons/iconTop_green"), green);
+        if (gold == 50000)
+            EXPECT_NE(face("craftButton"), craft) << "the craft of a grade without its parts looks the same";
+        else
+            EXPECT_EQ(face("craftButton"), craft) << "both grades cost more gold than there is";
+    }
 }
 
 TEST_F(Menu, TutorialTapsDoNothingDuringTheBuildUpAndTheCraftLeadsToItsLevel) {

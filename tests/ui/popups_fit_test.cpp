@@ -63,11 +63,7 @@ TEST_F(PopupsFit, EveryPopupLiesInsideTheWindowAtEverySize) {
              Run(0.6);
              Find<PopUpPause>()->BackMainMenuAYouSurePopup();
          }},
-        {"results",
-         [this] {
-             director().levelFinished = true;
-             director().ShowGameResultsPopup();
-         }},
+        {"results", [this] { ShowWonResults(); }},
         {"death", [this] { director().ShowDeadPopup(); }},
         {"wheel", [this] { director().StartFortuneWheel(); }},
         {"premium", [this] { director().ShowGetPremiumPopup("test"); }},
@@ -94,5 +90,43 @@ TEST_F(PopupsFit, EveryPopupLiesInsideTheWindowAtEverySize) {
             ASSERT_NE(popup, nullptr) << what;
             ExpectInside(*popup, what);
         }
+    }
+}
+
+// The fight's counters, the pause button and the level column keep clear of each other at every size (the
+// heal kit lay over the pause button in a landscape window), and the band they make at the top stays a
+// modest share of the window's height.
+TEST_F(PopupsFit, TheHudsPartsKeepApartInAShallowBandAtEverySize) {
+    const char* parts[] = {"PauseButton",       "HealKitsIcon",      "HealKitsText",         "CoinsIcon",
+                           "CoinsText",         "CrystalsIcon",      "CrystalsText",         "ChapterText",
+                           "LevelProgressText", "CampaignStageText", "AdventuresTimerSlider"};
+    const Size sizes[] = {{540, 960, 1}, {1536, 2048, 1}, {1280, 720, 1}, {700, 480, 1}, {1920, 1080, 1}};
+    for (const Size& s : sizes) {
+        eng::Screen::SetSize(s.w, s.h);
+        Load("c1_2");
+        Run(0.1);
+        eng::UiSystem::Current()->Layout();
+        std::vector<std::pair<std::string, eng::Rect>> rects;
+        float lowest = static_cast<float>(s.h);
+        for (const char* part : parts) {
+            eng::GameObject* go = Widget(std::string("MenuCanvas/") + part);
+            ASSERT_NE(go, nullptr) << part;
+            const eng::Rect r = go->GetComponent<eng::RectTransform>()->ScreenRect();
+            lowest = std::min(lowest, r.y);
+            rects.emplace_back(part, r);
+        }
+        const std::string at = " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+        // The pause button and the heal kit against every other part (the texts' boxes run wider than
+        // their words, so the texts are not held apart from each other).
+        for (size_t i = 0; i < 2; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                if (rects[i].first == "HealKitsIcon" && rects[j].first == "HealKitsText") continue;
+                const eng::Rect &a = rects[i].second, &b = rects[j].second;
+                const bool apart = a.x + a.width <= b.x + 1 || b.x + b.width <= a.x + 1 ||
+                                   a.y + a.height <= b.y + 1 || b.y + b.height <= a.y + 1;
+                EXPECT_TRUE(apart) << rects[i].first << " over " << rects[j].first << at;
+            }
+        EXPECT_LE(static_cast<float>(s.h) - lowest, 0.13f * static_cast<float>(s.h))
+            << "the HUD's band" << at;
     }
 }

@@ -63,7 +63,9 @@ float Canvas::scaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
     float lw = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
     float lh = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
-    float m = Clamp01(matchWidthOrHeight);
+    const bool wider = static_cast<float>(Screen::width()) * referenceResolution.y >
+                       static_cast<float>(Screen::height()) * referenceResolution.x;
+    const float m = fitInside ? (wider ? 1.f : 0.f) : Clamp01(matchWidthOrHeight);
     const float s = std::exp2(lw + (lh - lw) * m);
     if (worldSpace || uiScale == 1) return s;
     if (uiScale < 1) return s * std::max(uiScale, 0.1f);

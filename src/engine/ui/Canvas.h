@@ -18,6 +18,9 @@ public:
     friend constexpr std::uint8_t HooksOf();
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0;
+    /// Scaled so the whole reference rectangle stays inside the screen at any shape (by height on screens
+    /// wider than it, by width on narrower ones), instead of by matchWidthOrHeight.
+    bool fitInside = false;
     int sortingOrder = 0;
     /// Placed in the world by its Transform (bars over enemies) instead of over the screen; not hit-tested.
     bool worldSpace = false;

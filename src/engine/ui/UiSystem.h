@@ -16,6 +16,7 @@ namespace eng {
 
 class Canvas;
 class RectTransform;
+class Selectable;
 
 struct UiHit {
     /// The topmost visible widget that takes the pointer at the point (blockers included), or null.
@@ -66,6 +67,12 @@ public:
     std::function<bool()> onBack;
     /// The page keys (the shoulder buttons): -1 one page left, +1 right; true when the page changed.
     std::function<bool(int direction)> onPage;
+    /// Whether the page keys would turn a page now (the hints offer them only then); null: whenever onPage
+    /// is set.
+    std::function<bool()> canPage;
+    /// Where a shown focus goes after a page key changed the page (the menu: the new page's bottom
+    /// button), so Enter does not take the player back to the page they left; null leaves it.
+    std::function<Selectable*()> pageFocus;
 
     // ---- lookup ----
     /// A widget by name path: first from a root object ("MenuCanvas/Popup/ok"), else the unique widget

@@ -78,14 +78,15 @@ eng::GameObject& CreateBattleCanvas(eng::Scene& scene) {
     Picture(root, "CrystalsIcon", topLeft, {70, -160}, {70, 70}, "crystal");
     hud.CrystalsText = &Label(root, "CrystalsText", topLeft, {160, -160}, {165, 70}, 44, "0");
     hud.CoinsText->alignment = hud.CrystalsText->alignment = eng::TextAnchor::MiddleLeft;
-    Picture(root, "HealKitsIcon", topRight, {-90, -80}, {100, 100}, "heal_kit");
+    // Right of the pause button with a gap between them at every window shape.
+    Picture(root, "HealKitsIcon", topRight, {-50, -80}, {100, 100}, "heal_kit");
     eng::Image& mask =
-        Picture(root, "HealKitCooldown", topRight, {-90, -80}, {100, 100}, "heal_kit", {0, 0, 0, 0.6f});
+        Picture(root, "HealKitCooldown", topRight, {-50, -80}, {100, 100}, "heal_kit", {0, 0, 0, 0.6f});
     mask.type = eng::Image::Type::Filled;
     mask.fillMethod = eng::Image::FillMethod::Radial360;
     mask.fillAmount = 0;
     hud.healKitCooldownDarkMask = &mask;
-    hud.healKitsText = &Label(root, "HealKitsText", topRight, {-90, -160}, {120, 60}, 40, "0");
+    hud.healKitsText = &Label(root, "HealKitsText", topRight, {-40, -160}, {120, 60}, 40, "0");
     // The middle column: which chapter, the level counter, the stage and its bar. The band stays shallow so
     // the fight below it shows.
     hud.chapterText = &Label(root, "ChapterText", top, {0, -32}, {440, 44}, 30);

@@ -167,7 +167,11 @@ void PopUpFortune::StartFortune() {
     winnerItem = WinnerFor(eng::Random::Range(0.01f, 100.f));
     luckStarted = true;
     luckCanStart = false;
-    if (eng::GameObject* b = goFreeButton.Get()) eng::Tweens::Scale(b->transform(), 0.01f, 0.3f);
+    // The button shrinks away and is then hidden, leaving no speck of it behind.
+    if (eng::GameObject* b = goFreeButton.Get())
+        eng::Tweens::Scale(b->transform(), 0.01f, 0.3f)->OnComplete([button = goFreeButton] {
+            if (eng::GameObject* g = button.Get()) g->SetActive(false);
+        });
     if (!improvedLoot) {
         const SceneDirector* d = SceneDirector::Instance.Get();
         AnalyticsEvents::WheelImprovedReward(SceneDirector::playMode,

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "persistence/PlayerPrefsSafe.h"
 #include "persistence/PlayerProgress.h"
 #include "progression/PlayerStats.h"
@@ -111,6 +112,9 @@ void MainMenuCanvas::UpdateAutoSaveTimer() {
 void MainMenuCanvas::OpenCasePopup(const std::string& type, const std::vector<ItemPtr>& li, bool training) {
     if (li.empty() || !openCasePopup) return;
     eng::GameObject* black = blackBg ? &eng::Instantiate(blackBg, &transform()) : nullptr;
+    // The loot has no panel of its own: the page under it is all but hidden, so "You got" and the tiles
+    // do not read over its buttons.
+    if (eng::Image* shade = black ? black->GetComponent<eng::Image>() : nullptr) shade->color.a = 0.94f;
     eng::GameObject& popup = eng::Instantiate(openCasePopup, &transform());
     if (auto* c = popup.GetComponent<OpenCase>()) {
         c->black = black;

@@ -224,6 +224,9 @@ void BuildMainMenuScene(eng::Scene& scene) {
     holder.currentPage = MenuPage::kBattle;
     holder.swipeSoundAudioSource = &holderObj.AddComponent<eng::AudioSource>();
     holder.swipeSoundAudioSource->clip = shell.Setting<std::string>("swipeSound", "ui_swipe");
+    holder.backAtStartPage = [canvas = eng::Ref<eng::GameObject>(&root)] {
+        if (eng::GameObject* c = canvas.Get()) QuitConfirm::Open(c->transform());
+    };
     auto& fixes = holderObj.AddComponent<MenuTabletFixParent>();
     fixes.rt = holderObj.GetComponent<eng::RectTransform>();
 

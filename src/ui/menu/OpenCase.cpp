@@ -1,5 +1,7 @@
 #include "ui/menu/OpenCase.h"
 
+#include <algorithm>
+
 #include "battle/SceneDirector.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
@@ -8,10 +10,12 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "progression/PlayerStats.h"
 #include "ui/SceneRequest.h"
 #include "ui/UiLayout.h"
+#include "ui/UiStyle.h"
 #include "ui/WidgetState.h"
 #include "ui/menu/MainMenuBotButton.h"
 #include "ui/menu/UIItem.h"
@@ -55,6 +59,20 @@ void OpenCase::Start() {
             rt->setAnchoredPosition({0, 0});
             rt->sizeDelta = {190, 196};
         }
+        // The item's name under its tile, in its grade's colour.
+        auto& label = gameObject().scene().CreateObject("name", &tile.transform());
+        auto& lrt = label.AddComponent<eng::RectTransform>();
+        lrt.SetAnchor({0.5f, 0.f}, {0.5f, 1.f});
+        lrt.sizeDelta = {205, 70};
+        lrt.setAnchoredPosition({0, -8});
+        std::string name = item && item->itemDbRef ? item->itemDbRef->Name() : "";
+        std::replace(name.begin(), name.end(), '_', ' ');
+        auto& text = label.AddComponent<eng::Text>(name);
+        text.fontSize = 28;
+        text.bold = true;
+        text.autoSize = true;
+        text.minFontSize = 14;
+        text.color = item ? UiStyle::Get().Named(item->grade) : eng::Color::White();
         tile.SetActive(false);
         golist.push_back(&tile);
     }

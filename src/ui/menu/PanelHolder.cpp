@@ -8,6 +8,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "ui/WidgetState.h"
@@ -47,6 +49,17 @@ void PanelHolder::Start() {
         PanelHolder* h = self.Get();
         return h && h->PageKey(direction);
     };
+    ui.canPage = [self] {
+        PanelHolder* h = self.Get();
+        return h && h->currentPage != kHeroesPage && h->PagesInView();
+    };
+    ui.pageFocus = [self]() -> eng::Selectable* {
+        PanelHolder* h = self.Get();
+        if (!h || h->currentPage < 1 || h->currentPage > static_cast<int>(h->bottomButtons.size()))
+            return nullptr;
+        MainMenuBotButton* b = h->bottomButtons[static_cast<size_t>(h->currentPage - 1)].Get();
+        return b ? b->GetComponent<eng::Button>() : nullptr;
+    };
 }
 
 bool PanelHolder::PagesInView() const {
@@ -70,7 +83,11 @@ bool PanelHolder::PageKey(int direction) {
 bool PanelHolder::BackKey() {
     if (!PagesInView()) return false;
     if (changing) return true;  // taken, but nothing moves until the page sliding in has settled
-    if (currentPage == kStartPage) return false;
+    if (currentPage == kStartPage) {
+        if (!backAtStartPage) return false;
+        backAtStartPage();
+        return true;
+    }
     SwitchTo(kStartPage);
     return true;
 }
@@ -206,7 +223,12 @@ void PanelHolder::OnEndDrag(const eng::PointerEventData& data) {
 
 void PanelHolder::SnapAfterResize() {
     // Pages are placed one screen apart in canvas units; the holder's pixel positions follow the new size.
-    if (auto* rt = GetComponent<eng::RectTransform>()) rt->setAnchoredPosition({0, 0});
+    // The canvas is placed over the new window first: until the frame's layout it still stands where the
+    // old window had its middle, and the base would be taken from there.
+    if (auto* rt = GetComponent<eng::RectTransform>()) {
+        if (auto* canvas = gameObject().GetComponentInParent<eng::Canvas>()) canvas->UpdateLayout();
+        rt->setAnchoredPosition({0, 0});
+    }
     basePanelLocation = transform().position();
     panelLocation = PagePosition(currentPage);
     SetPosition(panelLocation);

@@ -5,6 +5,7 @@
 // other change asked for while it runs; only the page in view (and the one being left, during the move)
 // is active. Drags on the holder follow the finger and settle with a smoothstep glide. Keys and pads turn
 // the pages too (the page keys, and back to the start page) while nothing covers them.
+#include <functional>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -62,8 +63,10 @@ public:
     /// A page key: one page left (direction < 0) or right, never from the heroes page. True when the
     /// page changed.
     bool PageKey(int direction);
-    /// Back with nothing over the pages: to the start page. True when it did something.
+    /// Back with nothing over the pages: to the start page, and there backAtStartPage (the question
+    /// before quitting). True when it did something.
     bool BackKey();
+    std::function<void()> backAtStartPage;
 
     unsigned pointerEvents() const override { return eng::kDrag; }
     void OnDrag(const eng::PointerEventData& data) override;

@@ -4,6 +4,7 @@
 #include "data/Helpers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progression/PlayerStats.h"
 #include "ui/UiLayout.h"
@@ -68,12 +69,35 @@ void PopUpCraftCraft::SelectGrade(int index, bool withAnimation) {
     // The tutorial's craft takes only a moment; the popup tells the time it will really take.
     SetText(timeToCraft, Helpers::SecondsToTimeLeft(trainingMode ? PlayerStats::kTutorialCraftSeconds
                                                                  : cci.secondNeedTime));
+    MarkSelection(PlayerStats::GetAvailAbleCraftResources(e.name) >= cci.resourcesCount &&
+                  PlayerStats::GetGold() >= cci.goldCount);
     if (withAnimation)
         if (eng::GameObject* icon = e.iconMid.Get()) {
             auto seq = eng::Tweens::NewSequence(icon);
             seq->Append(eng::Tweens::Scale(icon->transform(), 1.1f, 0.3f));
             seq->Append(eng::Tweens::Scale(icon->transform(), 1.f, 0.3f));
         }
+}
+
+void PopUpCraftCraft::MarkSelection(bool affordable) {
+    // A laid-out button's face is its "Face" child (the object's own picture is its edge).
+    auto face = [](const eng::Ref<eng::GameObject>& go) -> eng::Image* {
+        eng::Transform* f = go ? go->transform().Find("Face") : nullptr;
+        return f ? f->gameObject().GetComponent<eng::Image>() : nullptr;
+    };
+    if (!looksKept_) {
+        looksKept_ = true;
+        if (!cpGrades.empty())
+            if (eng::Image* img = face(cpGrades.front().iconTop)) tabColor_ = img->color;
+        if (eng::Image* img = face(craftButton)) craftColor_ = img->color;
+    }
+    for (size_t i = 0; i < cpGrades.size(); ++i)
+        if (eng::Image* img = face(cpGrades[i].iconTop))
+            img->color = static_cast<int>(i) == selectedIndex ? cpGrades[i].color : tabColor_;
+    if (eng::Image* img = face(craftButton)) {
+        const float grey = (craftColor_.r + craftColor_.g + craftColor_.b) / 3 * 0.6f;
+        img->color = affordable ? craftColor_ : eng::Color{grey, grey, grey, craftColor_.a};
+    }
 }
 
 void PopUpCraftCraft::NextGrade() {
@@ -157,6 +181,7 @@ eng::Template PopUpCraftCraft::MakeTemplate() {
         layout.OnClick("nextButton", p, &PopUpCraftCraft::NextGrade);
         layout.OnClick("prevButton", p, &PopUpCraftCraft::PrevGrade);
         layout.OnClick("craftButton", p, &PopUpCraftCraft::CraftClick);
+        p.craftButton = &layout.Object("craftButton");
         layout.OnClick("infoButton", p, &PopUpCraftCraft::InfoSubPopupClick);
         layout.OnClick("closeButton", p, &PopUpCraftCraft::Close);
     });

@@ -39,6 +39,8 @@ public:
     CraftCalculatedItem cci;
     /// The selected entry (index into cpGrades), -1 before the first selection.
     const GradeEntry* newGrade = nullptr;
+    /// Dimmed while the selected grade costs more than the player has.
+    eng::Ref<eng::GameObject> craftButton;
 
     bool buttonsActive() const;
     void SelectGrade(int index, bool withAnimation);
@@ -59,4 +61,9 @@ protected:
 
 private:
     bool CanChoose() const { return buttonsActive() && !trainingMode; }
+    /// The selected tab in its grade's colour, the others and the craft button as laid out (the craft
+    /// button dimmed when the grade cannot be paid for).
+    void MarkSelection(bool affordable);
+    bool looksKept_ = false;
+    eng::Color tabColor_, craftColor_;
 };
