@@ -441,14 +441,19 @@ void Window::DrawContents() {
                 hintsScene_ = scene;
             }
             if (now - hintsSince_ < kMenuHintSeconds) {
-                // Over the bottom menu's buttons the bar goes to the top of the window.
-                std::vector<SDL_FRect> buttons;
+                // The bar finds a band clear of the buttons and the counters.
+                std::vector<SDL_FRect> clear;
                 for (eng::Selectable* b : nav_.Reachable(*ui))
                     if (auto* rt = b->gameObject().GetComponent<eng::RectTransform>())
-                        buttons.push_back(UiPainter::WindowRect(*rt, h));
+                        clear.push_back(UiPainter::WindowRect(*rt, h));
+                for (const eng::Ref<eng::RectTransform>& r : ui->keepClear)
+                    if (r && r->gameObject().activeInHierarchy())
+                        clear.push_back(UiPainter::WindowRect(*r, h));
                 const bool pages = ui->onPage && (!ui->canPage || ui->canPage());
-                DrawHints(p, t, w, h, mapper_.lastDevice(), false, nav_.CanGoBack(*ui), pages,
-                          HintsAtTop(buttons, h));
+                const float top = HintBarTop(clear, h);
+                DrawHints(
+                    p, t, w, h, mapper_.lastDevice(), false, nav_.CanGoBack(*ui), pages,
+                    top == static_cast<float>(h) - HintBarHeight(h) ? std::nullopt : std::optional(top));
             }
         }
         hintsOn_ = nav_.shown && !battle;

@@ -83,17 +83,29 @@ float HintBarHeight(int h) {
     return std::clamp(static_cast<float>(h) * 0.04f, 26.f, 48.f);
 }
 
-bool HintsAtTop(const std::vector<SDL_FRect>& buttons, int h) {
+float HintBarTop(const std::vector<SDL_FRect>& clear, int h) {
     const float bar = HintBarHeight(h), fh = static_cast<float>(h);
-    auto in = [&](float from, float to) {
-        return std::any_of(buttons.begin(), buttons.end(),
-                           [&](const SDL_FRect& r) { return r.y < to && r.y + r.h > from; });
+    auto crossing = [&](float y) {
+        return std::find_if(clear.begin(), clear.end(),
+                            [&](const SDL_FRect& r) { return r.h > 0 && r.y < y + bar && r.y + r.h > y; });
     };
-    return in(fh - bar, fh) && !in(0, bar);
+    auto free = [&](float y) { return y >= 0 && y + bar <= fh && crossing(y) == clear.end(); };
+    // Past a stack of rectangles along an edge: each one the band crosses moves it on, until none does.
+    auto pastEdge = [&](float y, bool up) {
+        for (size_t i = 0; i <= clear.size(); ++i) {
+            auto r = crossing(y);
+            if (r == clear.end()) return y;
+            y = up ? r->y - bar : r->y + r->h;
+        }
+        return y;
+    };
+    for (float y : {fh - bar, 0.f, pastEdge(fh - bar, true), pastEdge(0, false)})
+        if (free(y)) return y;
+    return fh - bar;
 }
 
 void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool back, bool pages,
-               bool atTop) {
+               std::optional<float> top) {
     bool pad = device == InputDevice::Gamepad;
     struct Hint {
         std::vector<std::string> keys;
@@ -117,7 +129,7 @@ void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool 
                          "Pages"});
     // Laid out once to measure, then drawn; a narrow window gets a smaller bar rather than a cut-off one.
     auto layOut = [&](float bar, bool draw) {
-        const float y = atTop ? 0.f : static_cast<float>(h) - bar;
+        const float y = top ? *top : static_cast<float>(h) - bar;
         float x = bar * 0.4f;
         const int px = static_cast<int>(bar * 0.42f);
         for (const auto& hnt : hints) {
@@ -141,7 +153,7 @@ void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool 
     float bar = HintBarHeight(h);
     const float width = layOut(bar, false);
     if (width > static_cast<float>(w)) bar = std::max(16.f, bar * static_cast<float>(w) / width);
-    p.Rect(0, atTop ? 0.f : static_cast<float>(h) - bar, static_cast<float>(w), bar, Rgba(8, 10, 16, 170));
+    p.Rect(0, top ? *top : static_cast<float>(h) - bar, static_cast<float>(w), bar, Rgba(8, 10, 16, 170));
     layOut(bar, true);
 }
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,16 +22,18 @@ class Selectable;
 /// inside the window (a button at its bottom edge keeps its prompt in view).
 void DrawFocus(Painter& p, TextCache& t, const eng::Selectable& s, int windowWidth, int windowHeight,
                InputDevice device, float time);
-/// The key or button hints along the bottom of the window (or its top with `atTop`): in the fight every
-/// way to move and the pause; elsewhere choosing, selecting, going back when it would do something, and
-/// `pages` adds the page keys.
+/// The key or button hints in a band across the window, along its bottom unless `top` (pixels, y down) puts
+/// it elsewhere: in the fight every way to move and the pause; elsewhere choosing, selecting, going back
+/// when it would do something, and `pages` adds the page keys.
 void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool battle, bool back,
-               bool pages = false, bool atTop = false);
+               bool pages = false, std::optional<float> top = std::nullopt);
 /// The hint bar's height in a window h pixels high (a narrow window may shrink it further).
 float HintBarHeight(int h);
-/// Whether the hint bar goes to the top of the window: when a button (window rectangles, y down) lies in
-/// its band at the bottom and none in the band at the top.
-bool HintsAtTop(const std::vector<SDL_FRect>& buttons, int h);
+/// Where the hint bar's top edge goes over a screen so it covers none of `clear` (its buttons and counters,
+/// window rectangles, y down): the bottom edge, the top edge, just above what stands along the bottom (the
+/// bottom menu) or just below what stands along the top (the counters), the first that is free; the bottom
+/// when none is.
+float HintBarTop(const std::vector<SDL_FRect>& clear, int h);
 /// The game is paused while the window is away.
 void DrawPausedShade(Painter& p, TextCache& t, int w, int h);
 

@@ -206,22 +206,29 @@ TEST(Focus, TheSafeAnswerComesFirstAndBackIsOfferedWhereItWorks) {
     EXPECT_TRUE(fight.nav.CanGoBack(fight.ui()));  // Esc pauses
 }
 
-// The menu's hint bar goes to the top of the window when buttons lie under its place at the bottom (the
-// bottom menu), unless buttons lie at the top too.
-TEST(Focus, TheHintBarMakesWayForTheButtonsAtTheBottom) {
+// The menu's hint bar keeps clear of the buttons and the counters: at the bottom edge while it is free,
+// else at the top, else just above the bottom menu or just below the counters; the bottom edge when
+// nothing is free.
+TEST(Focus, TheHintBarMakesWayForTheButtonsAndTheCounters) {
     const int h = 480;  // a bar of 26 pixels
+    const SDL_FRect bottomMenu{0, 426, 700, 54}, counters{0, 0, 700, 60};
     struct Case {
-        std::vector<SDL_FRect> buttons;
-        bool top;
+        const char* what;
+        std::vector<SDL_FRect> clear;
+        float top;
     } cases[] = {
-        {{}, false},
-        {{{100, 200, 300, 60}}, false},
-        {{{100, 426, 200, 52}}, true},
-        {{{100, 470, 200, 40}}, true},
-        {{{100, 426, 200, 52}, {10, 10, 40, 40}}, false},
-        {{{100, 426, 200, 52}, {10, 40, 40, 40}}, true},
+        {"nothing", {}, 454},
+        {"a button mid-window", {{100, 200, 300, 60}}, 454},
+        {"the bottom menu", {bottomMenu}, 0},
+        {"a button over the bottom edge", {{100, 470, 200, 40}}, 0},
+        {"the counters only", {counters}, 454},
+        {"the bottom menu and the counters", {bottomMenu, counters}, 400},
+        {"the counters a little below the top", {bottomMenu, {0, 10, 700, 60}}, 400},
+        {"page buttons on the bottom menu", {bottomMenu, counters, {100, 380, 200, 40}}, 354},
+        {"the page up to the bottom menu", {bottomMenu, counters, {0, 100, 700, 326}}, 74},
+        {"the page touching the counters", {bottomMenu, counters, {0, 60, 700, 366}}, 454},
     };
-    for (const Case& c : cases) EXPECT_EQ(HintsAtTop(c.buttons, h), c.top) << c.buttons.size();
+    for (const Case& c : cases) EXPECT_EQ(HintBarTop(c.clear, h), c.top) << c.what;
 }
 
 TEST(Focus, ButtonNamesMatchTheirRole) {

@@ -73,6 +73,9 @@ public:
     /// Where a shown focus goes after a page key changed the page (the menu: the new page's bottom
     /// button), so Enter does not take the player back to the page they left; null leaves it.
     std::function<Selectable*()> pageFocus;
+    /// Widgets besides the buttons that the window's own marks (the key hints) leave uncovered: the menu's
+    /// counters. Added by the scene's code and gone with the scene.
+    std::vector<Ref<RectTransform>> keepClear;
 
     // ---- lookup ----
     /// A widget by name path: first from a root object ("MenuCanvas/Popup/ok"), else the unique widget

@@ -3,7 +3,9 @@
 #include "data/Helpers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "progression/PlayerStats.h"
 
 void TopStats::Start() {
@@ -15,6 +17,8 @@ void TopStats::Start() {
     crystals_ = PlayerStats::CrystalsChanged.Subscribe([this] { CrystalsAdded(); });
     equipment_ = PlayerStats::EquipmentChanged.Subscribe([this] { EquipmentChanged(); });
     kits_ = PlayerStats::HealKitCountChanged.Subscribe([this] { HealKitsChanged(); });
+    if (auto* rt = GetComponent<eng::RectTransform>())
+        eng::UiSystem::For(gameObject().scene()).keepClear.push_back(rt);
 }
 
 void TopStats::OnDestroy() {
