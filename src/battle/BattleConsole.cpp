@@ -118,7 +118,10 @@ void RegisterDirector(eng::Console& c) {
         .Field("killsCount", &SceneDirector::killsCount)
         .Field("deadPopupActive", &SceneDirector::deadPopupActive)
         .Field("nowShowingAds", &SceneDirector::nowShowingAds)
-        .Field("canSaveNotCompletedCampaign", &SceneDirector::canSaveNotCompletedCampaign);
+        .Field("canSaveNotCompletedCampaign", &SceneDirector::canSaveNotCompletedCampaign)
+        .Link("playerControls", &SceneDirector::playerControls)
+        .Link("spawner", &SceneDirector::spawner)
+        .Link("gateController", &SceneDirector::gateController);
     // Chapter indices of the campaign: the game passes no others.
     const double lastChapter = static_cast<double>(LevelStats::dict().size()) - 1;
     k.Op("PlayCampaign", &SceneDirector::PlayCampaign)

@@ -9,8 +9,10 @@ using namespace eng;
 
 namespace {
 
+struct Boss;
 struct Gadget {
     int level = 1;
+    Boss* owner = nullptr;
     float power = 1.12f;
     std::string name = "rifle";
     int Boost(int by) { return level += by; }
@@ -30,10 +32,14 @@ struct Demo {
     static int Held(const std::shared_ptr<Gadget>& g) { return g ? g->level : -1; }
 };
 
+struct Stranger {};
 struct Boss {
     bool levelFinished = false;
     int wave = 2;
     int Next() { return ++wave; }
+    Gadget* gadget = nullptr;
+    std::shared_ptr<Boss> rival;
+    Stranger* stranger = nullptr;
 };
 
 class ConsoleTest : public ::testing::Test {
@@ -58,7 +64,12 @@ protected:
         c.Static("Gadget").Field("level", &Gadget::level).Op("Boost", &Gadget::Boost);
         c.Singleton<Boss>("Boss", [this] { return boss.get(); })
             .Field("levelFinished", &Boss::levelFinished)
-            .Op("Next", &Boss::Next);
+            .Field("wave", &Boss::wave)
+            .Op("Next", &Boss::Next)
+            .Link("gadget", &Boss::gadget)
+            .Link("rival", &Boss::rival)
+            .Link("stranger", &Boss::stranger);
+        c.Static("Gadget").Link("owner", &Gadget::owner);
         c.AddCommand("echo", [](const std::vector<std::string>& a) { return Json(a); });
     }
     std::string Run(const std::string& line) { return c.Execute(line).value_or("<none>"); }
@@ -130,6 +141,46 @@ TEST_F(ConsoleTest, AnUnknownMemberIsNamedAsTyped) {
               "Gadget.level)");
     EXPECT_EQ(Run("Demo.gadget.colour"),
               "error: unknown member: Demo.gadget.colour (members of members are not reached)");
+}
+
+// A path through links acts on the object each link holds, not on the class's own instance, and says
+// where it stops.
+TEST_F(ConsoleTest, LinksReachTheMembersOfTheObjectsTheyHold) {
+    static Stranger nobody;
+    boss->gadget = Demo::bag[1].get();
+    boss->rival = std::make_shared<Boss>();
+    boss->rival->wave = 10;
+    boss->stranger = &nobody;
+    Demo::bag[0]->owner = boss.get();
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Boss.gadget.level", "7"},
+        {"Boss.Instance.gadget.level = 4", "4"},
+        {"Gadget.level @bag/1", "4"},
+        {"Boss.gadget.Boost 2", "6"},
+        {"Boss.rival.wave", "10"},
+        {"Boss.rival.wave = 11", "11"},
+        {"Boss.rival.Next", "12"},
+        {"Boss.wave", "2"},
+        {"Gadget.owner.wave @bag/0", "2"},
+        {"Gadget.owner.gadget.level @bag/0", "6"},
+        {"Boss.rival.gadget.level", "error: Boss.rival.gadget is null"},
+        {"Gadget.owner.wave @bag/1", "error: Gadget.owner is null"},
+        {"Boss.gadget.colour", "error: unknown member: Boss.gadget.colour"},
+        {"Boss.gadget.level.x",
+         "error: unknown member: Boss.gadget.level.x (Boss.gadget holds no link level)"},
+        {"Boss.stranger.x",
+         "error: unknown member: Boss.stranger.x (the console knows no class of Boss.stranger)"},
+        {"Boss.gadget.Boost = 3", "error: Boss.gadget.Boost is an operation"},
+        {"Boss.gadget.Boost x", "error: expected a number, got \"x\""},
+        {"Boss.gadget.level = 1.5", "error: expected a whole number, got 1.5"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(Run(k.in), k.out) << k.in;
+    EXPECT_EQ(Demo::bag[1]->level, 6);
+    boss.reset();
+    EXPECT_EQ(Run("Boss.gadget.level"), "error: Boss.Instance is null");
 }
 
 TEST_F(ConsoleTest, BlankLinesAndCommentsPrintNothing) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <typeindex>
 
 #include "engine/base/JsonFile.h"
 
@@ -206,8 +207,10 @@ Json Console::Run(const std::string& line) {
         cls.CheckLimits(member, args);
         return o->second(args);
     }
-    // The console reaches one member after its class; a deeper path says so, and names the class that
-    // holds the last member when one is registered under the field's name.
+    if (member.find('.') != std::string::npos)
+        if (auto out = RunPath(cls, head, member, args, assigned)) return *out;
+    // Past the links, the console reaches one member after its class; a deeper path says so, and names the
+    // class that holds the last member when one is registered under the field's name.
     if (const size_t inner = member.find('.'); inner != std::string::npos) {
         std::string owner = member.substr(0, inner);
         const std::string rest = member.substr(inner + 1);
@@ -217,6 +220,88 @@ Json Console::Run(const std::string& line) {
                                            (o->second->fields_.count(rest) || o->second->ops_.count(rest)))
             hint = "; use " + owner + "." + rest;
         throw ConsoleError("unknown member: " + head + " (members of members are not reached" + hint + ")");
+    }
+    throw ConsoleError("unknown member: " + head);
+}
+
+namespace {
+// Points a class's members at an object for one step of a path, and back when the step ends.
+class Via {
+public:
+    Via(void*& via, std::type_index& type, void* object, std::type_index objectType)
+        : via_(via), type_(type), savedVia_(via), savedType_(type) {
+        via = object;
+        type = objectType;
+    }
+    ~Via() {
+        via_ = savedVia_;
+        type_ = savedType_;
+    }
+    Via(const Via&) = delete;
+    Via& operator=(const Via&) = delete;
+
+private:
+    void*& via_;
+    std::type_index& type_;
+    void* savedVia_;
+    std::type_index savedType_;
+};
+}  // namespace
+
+std::optional<Json> Console::RunPath(Class& cls, const std::string& head, const std::string& member,
+                                     std::vector<Json> args, const std::optional<Json>& assigned) {
+    std::vector<std::string> path;
+    for (size_t from = 0;;) {
+        const size_t dot = member.find('.', from);
+        path.push_back(member.substr(from, dot == std::string::npos ? std::string::npos : dot - from));
+        if (dot == std::string::npos) break;
+        from = dot + 1;
+    }
+    if (!cls.links_.count(path.front())) return std::nullopt;
+    Class* at = &cls;
+    void* object = nullptr;  // null: the class's own instance (the singleton's, or the first argument)
+    std::type_index type = typeid(void);
+    std::string walked = head.substr(0, head.size() - member.size() - 1);
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        auto link = at->links_.find(path[i]);
+        if (link == at->links_.end())
+            throw ConsoleError("unknown member: " + head + " (" + walked + " holds no link " + path[i] + ")");
+        const bool fromArgument = !object && !at->instance_;
+        void* next = nullptr;
+        {
+            Via step(at->via_, at->viaType_, object, type);
+            next = link->second.get(args);
+        }
+        walked += "." + path[i];
+        if (!next) throw ConsoleError(walked + " is null");
+        if (fromArgument && !args.empty()) args.erase(args.begin());
+        object = next;
+        type = link->second.type;
+        Class* to = nullptr;
+        for (const auto& [name, k] : classes_)
+            if (k->instanceType_ == type) to = k.get();
+        if (!to)
+            for (const auto& [name, k] : classes_)
+                if (k->memberType_ == type) to = k.get();
+        if (!to)
+            throw ConsoleError("unknown member: " + head + " (the console knows no class of " + walked + ")");
+        at = to;
+    }
+    const std::string& last = path.back();
+    Via step(at->via_, at->viaType_, object, type);
+    if (auto f = at->fields_.find(last); f != at->fields_.end()) {
+        if (assigned) {
+            if (!f->second.set) throw ConsoleError(head + " is read-only");
+            f->second.set(args, *assigned);
+        }
+        return f->second.get(args);
+    }
+    if (auto o = at->ops_.find(last); o != at->ops_.end()) {
+        if (assigned) throw ConsoleError(head + " is an operation");
+        // The object stands where the operation takes its instance.
+        if (at->takesInstance_.count(last)) args.insert(args.begin(), Json(nullptr));
+        at->CheckLimits(last, args);
+        return o->second(args);
     }
     throw ConsoleError("unknown member: " + head);
 }

@@ -59,6 +59,17 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 /// A value as a message shows it: at most a line's worth, whatever was passed.
 std::string Shown(const Json& j);
 
+/// The object a member holds: a pointer, a shared_ptr, or a handle with Get() (an eng::Ref).
+template <class M>
+auto* Target(const M& m) {
+    if constexpr (std::is_pointer_v<M>)
+        return m;
+    else if constexpr (IsSharedPtr<M>::value)
+        return m.get();
+    else
+        return m.Get();
+}
+
 template <class P>
 constexpr ParamKind KindOf() {
     using D = std::remove_cvref_t<P>;
@@ -171,6 +182,10 @@ private:
     std::map<std::string, Command> commands_;
     std::map<std::string, Resolver> resolvers_;
     Json Run(const std::string& line);
+    /// A member reached through links ("playerControls.health"); nullopt when the path's first step is no
+    /// link.
+    std::optional<Json> RunPath(Class& cls, const std::string& head, const std::string& member,
+                                std::vector<Json> args, const std::optional<Json>& assigned);
 };
 
 class Console::Class {
@@ -192,11 +207,25 @@ public:
     /// A member field: of the singleton's instance, or of the instance given as the first argument.
     template <class C, class T>
     requires std::is_member_object_pointer_v<T C::*> Class& Field(const std::string& name, T C::*member) {
+        NoteMemberType<C>();
         fields_[name] = {
             [this, member](const std::vector<Json>& a) { return console_detail::ToJson(Self<C>(a).*member); },
             [this, member](const std::vector<Json>& a, const Json& v) {
                 Self<C>(a).*member = Arg<T>::Convert(v, console_);
             }};
+        return *this;
+    }
+    /// A member holding another object (a pointer, a shared_ptr or an eng::Ref): "Class.member.field" and
+    /// "Class.member.Operation ..." reach the members of the class registered for that object's type. A
+    /// field of the same name still reads on its own.
+    template <class C, class M>
+    requires std::is_member_object_pointer_v<M C::*> Class& Link(const std::string& name, M C::*member) {
+        using T =
+            std::remove_cv_t<std::remove_pointer_t<decltype(console_detail::Target(std::declval<M&>()))>>;
+        NoteMemberType<C>();
+        links_[name] = {typeid(T), [this, member](const std::vector<Json>& a) -> void* {
+                            return const_cast<T*>(console_detail::Target(Self<C>(a).*member));
+                        }};
         return *this;
     }
     /// A value read through a getter (no write).
@@ -233,8 +262,17 @@ private:
         Getter get;
         Setter set;
     };
+    struct LinkEntry {
+        std::type_index type{typeid(void)};
+        std::function<void*(const std::vector<Json>& args)> get;
+    };
     template <class C>
     C& Self(const std::vector<Json>& args);
+    /// The class of the objects its member fields and operations act on (the first registered).
+    template <class C>
+    void NoteMemberType() {
+        if (memberType_ == typeid(void)) memberType_ = typeid(std::remove_const_t<C>);
+    }
     template <class R, class... P, class F>
     Invoker MakeInvoker(F f, size_t skip);
 
@@ -242,7 +280,12 @@ private:
     std::string name_;
     std::function<void*()> instance_;
     std::type_index instanceType_{typeid(void)};
+    std::type_index memberType_{typeid(void)};
+    /// While a path through a link runs: the object reached, which members act on instead of their own.
+    void* via_ = nullptr;
+    std::type_index viaType_{typeid(void)};
     std::map<std::string, FieldEntry> fields_;
+    std::map<std::string, LinkEntry> links_;
     std::map<std::string, Invoker> ops_;
     std::map<std::string, std::vector<ParamKind>> params_;
     struct Limit {
@@ -443,6 +486,11 @@ std::optional<std::shared_ptr<T>> Console::TryResolve(const Json& j) {
 
 template <class C>
 C& Console::Class::Self(const std::vector<Json>& args) {
+    if (via_) {
+        if (viaType_ != typeid(std::remove_const_t<C>))
+            throw ConsoleError(name_ + ": member registered on the wrong class");
+        return *static_cast<C*>(via_);
+    }
     if (instance_) {
         if (instanceType_ != typeid(std::remove_const_t<C>))
             throw ConsoleError(name_ + ": member registered on the wrong class");
@@ -500,6 +548,7 @@ Console::Class& Console::Class::Op(const std::string& name, F fn) {
     std::vector<ParamKind> kinds = [&]<class... P>(std::tuple<P...>*) {
         return std::vector<ParamKind>{console_detail::KindOf<P>()...};
     }(static_cast<typename S::Params*>(nullptr));
+    if constexpr (!std::is_void_v<Owner>) NoteMemberType<Owner>();
     if (!std::is_void_v<Owner> && !instance_) {
         kinds.insert(kinds.begin(), ParamKind::Reference);
         takesInstance_.insert(name);
