@@ -99,7 +99,15 @@ float HintBarTop(const std::vector<SDL_FRect>& clear, int h) {
         }
         return y;
     };
-    for (float y : {fh - bar, 0.f, pastEdge(fh - bar, true), pastEdge(0, false)})
+    // Above the bottom menu it rises to the row over the free band, away from the captions of what lies
+    // under it.
+    auto underRowAbove = [&](float y) {
+        float row = 0;
+        for (const SDL_FRect& r : clear)
+            if (r.h > 0 && r.y + r.h <= y) row = std::max(row, r.y + r.h);
+        return row;
+    };
+    for (float y : {fh - bar, 0.f, underRowAbove(pastEdge(fh - bar, true)), pastEdge(0, false)})
         if (free(y)) return y;
     return fh - bar;
 }

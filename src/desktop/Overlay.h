@@ -30,9 +30,9 @@ void DrawHints(Painter& p, TextCache& t, int w, int h, InputDevice device, bool 
 /// The hint bar's height in a window h pixels high (a narrow window may shrink it further).
 float HintBarHeight(int h);
 /// Where the hint bar's top edge goes over a screen so it covers none of `clear` (its buttons and counters,
-/// window rectangles, y down): the bottom edge, the top edge, just above what stands along the bottom (the
-/// bottom menu) or just below what stands along the top (the counters), the first that is free; the bottom
-/// when none is.
+/// window rectangles, y down): the bottom edge, the top edge, the free band above what stands along the
+/// bottom (the bottom menu), at the top of that band under the row above it, or just below what stands
+/// along the top (the counters), the first that is free; the bottom when none is.
 float HintBarTop(const std::vector<SDL_FRect>& clear, int h);
 /// The game is paused while the window is away.
 void DrawPausedShade(Painter& p, TextCache& t, int w, int h);

@@ -207,8 +207,8 @@ TEST(Focus, TheSafeAnswerComesFirstAndBackIsOfferedWhereItWorks) {
 }
 
 // The menu's hint bar keeps clear of the buttons and the counters: at the bottom edge while it is free,
-// else at the top, else just above the bottom menu or just below the counters; the bottom edge when
-// nothing is free.
+// else at the top, else in the free band above the bottom menu, under the row above it (a caption over the
+// buttons under the band stays in view), else just below the counters; the bottom edge when nothing is free.
 TEST(Focus, TheHintBarMakesWayForTheButtonsAndTheCounters) {
     const int h = 480;  // a bar of 26 pixels
     const SDL_FRect bottomMenu{0, 426, 700, 54}, counters{0, 0, 700, 60};
@@ -222,11 +222,16 @@ TEST(Focus, TheHintBarMakesWayForTheButtonsAndTheCounters) {
         {"the bottom menu", {bottomMenu}, 0},
         {"a button over the bottom edge", {{100, 470, 200, 40}}, 0},
         {"the counters only", {counters}, 454},
-        {"the bottom menu and the counters", {bottomMenu, counters}, 400},
-        {"the counters a little below the top", {bottomMenu, {0, 10, 700, 60}}, 400},
-        {"page buttons on the bottom menu", {bottomMenu, counters, {100, 380, 200, 40}}, 354},
-        {"the page up to the bottom menu", {bottomMenu, counters, {0, 100, 700, 326}}, 74},
-        {"the page touching the counters", {bottomMenu, counters, {0, 60, 700, 366}}, 454},
+        {"the bottom menu and the counters", {bottomMenu, counters}, 60},
+        {"the counters a little below the top", {bottomMenu, {0, 10, 700, 60}}, 70},
+        {"a row of buttons mid-page", {bottomMenu, counters, {100, 200, 300, 100}}, 300},
+        {"slots on the bottom menu under a row",
+         {bottomMenu, counters, {100, 380, 200, 40}, {100, 200, 300, 100}},
+         300},
+        {"the page from the counters down to the bottom menu",
+         {bottomMenu, counters, {0, 60, 700, 366}},
+         454},
+        {"the page up to the counters' band", {bottomMenu, {0, 10, 700, 40}, {0, 60, 700, 366}}, 454},
     };
     for (const Case& c : cases) EXPECT_EQ(HintBarTop(c.clear, h), c.top) << c.what;
 }
