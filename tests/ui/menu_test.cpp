@@ -124,36 +124,57 @@ TEST_F(Menu, AWindowFromWidthOverHeight061IsATablet) {
     }
 }
 
-// Where each page lies when it is reached from the start page in a menu opened at that size.
-TEST_F(Menu, EveryPageFillsTheWindowAfterResizesAndPageChanges) {
+// Pages turned in a menu that was resized, against the same pages of a menu opened at the final size.
+class MenuPages : public MenuFixture {
+protected:
     using Sizes = std::vector<std::pair<int, int>>;
-    auto rectOf = [&](int page) {
+    eng::Rect RectOf(int page) {
         eng::UiSystem::Current()->Layout();
         return Widget("PanelHolder/Page" + std::to_string(page))
             ->GetComponent<eng::RectTransform>()
             ->ScreenRect();
-    };
-    auto turnTo = [&](int page) {
+    }
+    void TurnTo(int page) {
         PanelHolder& h = *Find<PanelHolder>();
         if (page == 5)
             h.GoChangeHeroPage();
         else
             h.GoToPage(page);
         Run(0.7);
-    };
-    std::map<std::pair<int, int>, std::map<int, eng::Rect>> fresh;
-    for (auto [w, h] : Sizes{{540, 960}, {1280, 720}, {700, 480}}) {
-        eng::Screen::SetSize(w, h);
-        OpenMenu(0.1);
-        for (int page : {2, 1, 4, 5}) {
-            turnTo(page);
-            const eng::Rect r = rectOf(page);
-            fresh[{w, h}][page] = r;
-            EXPECT_NEAR(r.x, 0, 1) << "page " << page << " of a fresh menu at " << w << "x" << h;
-            turnTo(3);
-        }
-        fresh[{w, h}][3] = rectOf(3);
     }
+    /// Where each page lies when it is reached from the start page in a menu opened at each size.
+    void OpenFresh(const Sizes& sizes) {
+        for (auto [w, h] : sizes) {
+            eng::Screen::SetSize(w, h);
+            OpenMenu(0.1);
+            for (int page : {2, 1, 4, 5}) {
+                TurnTo(page);
+                const eng::Rect r = RectOf(page);
+                fresh[{w, h}][page] = r;
+                EXPECT_NEAR(r.x, 0, 1) << "page " << page << " of a fresh menu at " << w << "x" << h;
+                TurnTo(3);
+            }
+            fresh[{w, h}][3] = RectOf(3);
+        }
+    }
+    /// Turns to each page and finds it where the fresh menu at the current size has it.
+    void ExpectPagesAsFresh(const std::vector<int>& pages, const std::string& after) {
+        const std::pair<int, int> size{eng::Screen::width(), eng::Screen::height()};
+        for (int page : pages) {
+            TurnTo(page);
+            const eng::Rect got = RectOf(page), want = fresh[size][page];
+            EXPECT_TRUE(std::fabs(got.x - want.x) < 1 && std::fabs(got.y - want.y) < 1 &&
+                        std::fabs(got.width - want.width) < 1)
+                << "page " << page << " at " << size.first << "x" << size.second << " after " << after
+                << ": at " << got.x << "," << got.y << " " << got.width << " wide, not at " << want.x << ","
+                << want.y << " " << want.width;
+        }
+    }
+    std::map<std::pair<int, int>, std::map<int, eng::Rect>> fresh;
+};
+
+TEST_F(MenuPages, EveryPageFillsTheWindowAfterResizesAndPageChanges) {
+    OpenFresh({{540, 960}, {1280, 720}, {700, 480}});
     struct Case {
         Sizes resizes;
         std::vector<int> pages;
@@ -170,18 +191,61 @@ TEST_F(Menu, EveryPageFillsTheWindowAfterResizesAndPageChanges) {
             eng::Screen::SetSize(w, h);
             Run(0.1);
             // A page change between the resizes, and the page changes after the last one.
-            const std::vector<int> pages =
-                i + 1 < c.resizes.size() ? std::vector<int>{c.pages.front(), 3} : c.pages;
-            for (int page : pages) {
-                turnTo(page);
-                const eng::Rect got = rectOf(page), want = fresh[{w, h}][page];
-                EXPECT_TRUE(std::fabs(got.x - want.x) < 1 && std::fabs(got.y - want.y) < 1 &&
-                            std::fabs(got.width - want.width) < 1)
-                    << "page " << page << " at " << w << "x" << h << " after " << i + 1 << " resizes: at "
-                    << got.x << "," << got.y << " " << got.width << " wide, not at " << want.x << ","
-                    << want.y << " " << want.width;
-            }
+            ExpectPagesAsFresh(i + 1 < c.resizes.size() ? std::vector<int>{c.pages.front(), 3} : c.pages,
+                               std::to_string(i + 1) + " resizes");
         }
+    }
+}
+
+// A window dragged by an edge moves and resizes at once: several sizes reach the game in one frame, or
+// frame after frame, and the frame's drawing may find yet another one.
+TEST_F(MenuPages, EveryPageFillsTheWindowAfterSizesArrivingTogetherOrFrameAfterFrame) {
+    OpenFresh({{1280, 720}, {540, 960}});
+    struct Step {
+        Sizes sizes;  // set one after another before the frame
+        bool drawn;   // the UI laid out for the last one before the frame runs, as the window draws
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> frames;
+        std::vector<int> pages;
+        bool whileOpening = false;  // the sizes come between the menu's building and its first frame
+    } cases[] = {
+        {"two sizes in one frame", {{{{1000, 700}, {1280, 720}}, false}}, {3, 2, 3, 4, 3}},
+        {"two sizes in one frame, drawn", {{{{1000, 700}, {1280, 720}}, true}}, {2, 3, 5, 3}},
+        {"one size, then one on the next frame", {{{{1000, 700}}, false}, {{{1280, 720}}, false}}, {3, 2, 3}},
+        {"one size drawn, then one on the next frame",
+         {{{{1000, 700}}, true}, {{{1280, 720}}, true}},
+         {3, 2, 3, 1, 3}},
+        {"portrait and back to landscape in one frame",
+         {{{{540, 960}, {1280, 720}}, false}},
+         {3, 2, 3, 4, 3}},
+        {"landscape, then portrait on the next frame",
+         {{{{1280, 720}}, true}, {{{540, 960}}, false}},
+         {3, 4, 3}},
+        {"two sizes while the menu opens", {{{{1000, 700}, {1280, 720}}, false}}, {3, 2, 3, 4, 3}, true},
+        {"a size while the menu opens, one on its first frame",
+         {{{{1000, 700}}, true}, {{{1280, 720}}, false}},
+         {3, 2, 3},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Screen::SetSize(540, 960);
+        if (c.whileOpening) {
+            engine.LoadSceneNow("MainMenu");
+        } else {
+            OpenMenu(0.1);
+            eng::Screen::SetSize(700, 480);
+            Run(0.1);
+        }
+        for (const Step& f : c.frames) {
+            for (auto [w, h] : f.sizes) eng::Screen::SetSize(w, h);
+            if (f.drawn) eng::UiSystem::Current()->Layout();
+            Run(1.0 / 60);
+        }
+        Run(0.1);
+        ExpectPagesAsFresh(c.pages, c.name);
     }
 }
 

@@ -31,8 +31,10 @@ constexpr int kHeroesPage = 5;
 }  // namespace
 
 void PanelHolder::Start() {
-    panelLocation = basePanelLocation = transform().position();
+    // The window may have changed since the menu was built: the base comes from the layout of now.
     screenRevision_ = eng::Screen::revision();
+    FollowLayout(true);
+    panelLocation = PagePosition(currentPage);
     for (int p = 1; p <= static_cast<int>(panelObjs.size()); ++p) ShowPage(p, p == currentPage);
     if (currentPage >= 1 && currentPage <= static_cast<int>(bottomButtons.size()))
         if (MainMenuBotButton* b = bottomButtons[static_cast<size_t>(currentPage - 1)].Get())
@@ -100,8 +102,7 @@ void PanelHolder::SwitchTo(int pageId) {
 }
 
 eng::Vec3 PanelHolder::PagePosition(int pageId) const {
-    const float w = static_cast<float>(eng::Screen::width());
-    const float h = static_cast<float>(eng::Screen::height());
+    const float w = pageStep_.x, h = pageStep_.y;
     if (pageId == kHeroesPage) return basePanelLocation - eng::Vec3{0, h, 0};
     return basePanelLocation - eng::Vec3{static_cast<float>(pageId) * w - 3 * w, 0, 0};
 }
@@ -136,6 +137,7 @@ void PanelHolder::GoToPage(int pageId) {
     if (lasPage == kHeroesPage)
         if (BottomMenu* m = bottomMenu.Get()) m->ShowMenu();
     // 4.
+    FollowLayout(true);
     const eng::Vec3 target = PagePosition(pageId);
     eng::Tweens::Kill(&gameObject());
     eng::Ref<PanelHolder> self(this);
@@ -163,6 +165,7 @@ void PanelHolder::GoChangeHeroPage() {
     ShowPage(kHeroesPage, true);
     currentPage = kHeroesPage;
     UnActiveAnotherPages();
+    FollowLayout(true);
     const eng::Vec3 target = PagePosition(kHeroesPage);
     Glide(target, easing);
     panelLocation = target;
@@ -198,17 +201,15 @@ void PanelHolder::OnEndDrag(const eng::PointerEventData& data) {
     if (changing) return;
     const float w = static_cast<float>(eng::Screen::width());
     const float p = (data.pressPosition.x - data.position.x) / w;
-    eng::Vec3 to = panelLocation;
     const int before = currentPage;
     if (std::fabs(p) >= percentThreshold) {
-        if (p > 0 && currentPage < totalPages) {
+        if (p > 0 && currentPage < totalPages)
             ++currentPage;
-            to = panelLocation - eng::Vec3{w, 0, 0};
-        } else if (p < 0 && currentPage >= 2) {
+        else if (p < 0 && currentPage >= 2)
             --currentPage;
-            to = panelLocation + eng::Vec3{w, 0, 0};
-        }
     }
+    FollowLayout(true);
+    const eng::Vec3 to = PagePosition(currentPage);
     if (currentPage != before) {
         lasPage = before;
         ShowPage(currentPage, true);
@@ -221,15 +222,23 @@ void PanelHolder::OnEndDrag(const eng::PointerEventData& data) {
     panelLocation = to;
 }
 
-void PanelHolder::SnapAfterResize() {
-    // Pages are placed one screen apart in canvas units; the holder's pixel positions follow the new size.
-    // The canvas is placed over the new window first: until the frame's layout it still stands where the
-    // old window had its middle, and the base would be taken from there.
-    if (auto* rt = GetComponent<eng::RectTransform>()) {
+void PanelHolder::FollowLayout(bool layOutFirst) {
+    // The canvas is placed over a new window only at the frame's layout: until then it stands where the
+    // old window had its middle, at the old scale.
+    if (layOutFirst)
         if (auto* canvas = gameObject().GetComponentInParent<eng::Canvas>()) canvas->UpdateLayout();
-        rt->setAnchoredPosition({0, 0});
-    }
+    auto* rt = GetComponent<eng::RectTransform>();
+    if (!rt) return;
+    // Where the holder stands with no page turned, and one page's width, both in pixels as laid out now.
+    const eng::Vec2 at = rt->anchoredPosition();
+    rt->setAnchoredPosition({0, 0});
     basePanelLocation = transform().position();
+    rt->setAnchoredPosition(at);
+    const auto corners = rt->WorldCorners();
+    pageStep_ = {corners[3].x - corners[0].x, corners[1].y - corners[0].y};
+}
+
+void PanelHolder::SnapToPage() {
     panelLocation = PagePosition(currentPage);
     SetPosition(panelLocation);
 }
@@ -244,8 +253,15 @@ void PanelHolder::Update() {
             lasPage = currentPage;
         }
     }
-    if (screenRevision_ != eng::Screen::revision() && !changing && glideT_ < 0) {
-        screenRevision_ = eng::Screen::revision();
-        SnapAfterResize();
-    }
+    if (changing || glideT_ >= 0) return;  // a move ends where it was sent; the pages follow after it
+    // Several sizes may come in one frame or frame after frame, and the canvas' scaling follows the window's
+    // shape only in its own update: the pages follow every change of the layout, not only the first one.
+    const bool resized = screenRevision_ != eng::Screen::revision();
+    screenRevision_ = eng::Screen::revision();
+    const eng::Vec3 base = basePanelLocation;
+    const eng::Vec2 step = pageStep_;
+    FollowLayout(resized);
+    if (resized || eng::Vec3::Distance(base, basePanelLocation) > 0.5f ||
+        std::fabs(step.x - pageStep_.x) > 0.5f || std::fabs(step.y - pageStep_.y) > 0.5f)
+        SnapToPage();
 }

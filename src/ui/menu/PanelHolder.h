@@ -24,7 +24,7 @@ class PanelHolder : public eng::Component, public eng::PointerHandler {
 public:
     /// Holder position (screen pixels) the pages settle at.
     eng::Vec3 panelLocation;
-    /// Holder position when first active: page 3 in view.
+    /// Holder position with page 3 in view, as the canvas is laid out now.
     eng::Vec3 basePanelLocation;
     /// Drag distance, as a fraction of the screen width, that turns a page.
     float percentThreshold = 0.2f;
@@ -82,8 +82,12 @@ private:
     void ShowPage(int pageId, bool on);
     void Glide(eng::Vec3 to, float seconds);
     void SetPosition(eng::Vec3 p);
-    void SnapAfterResize();
+    /// Takes the base and a page's size from the canvas (laid out first when asked).
+    void FollowLayout(bool layOutFirst);
+    void SnapToPage();
     eng::Vec3 glideFrom_, glideTo_;
     float glideT_ = -1, glideDuration_ = 0;
     unsigned screenRevision_ = 0;
+    /// One page's width and height in pixels.
+    eng::Vec2 pageStep_;
 };
