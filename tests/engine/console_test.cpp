@@ -68,7 +68,9 @@ protected:
             .Op("Next", &Boss::Next)
             .Link("gadget", &Boss::gadget)
             .Link("rival", &Boss::rival)
-            .Link("stranger", &Boss::stranger);
+            .Link("stranger", &Boss::stranger)
+            .ReadOnly("waveSeen", [this] { return boss->wave; })
+            .Op("Skip", [this] { return boss->wave += 2; });
         c.Static("Gadget").Link("owner", &Gadget::owner);
         c.AddCommand("echo", [](const std::vector<std::string>& a) { return Json(a); });
     }
@@ -176,6 +178,10 @@ TEST_F(ConsoleTest, LinksReachTheMembersOfTheObjectsTheyHold) {
         {"Boss.gadget.Boost = 3", "error: Boss.gadget.Boost is an operation"},
         {"Boss.gadget.Boost x", "error: expected a number, got \"x\""},
         {"Boss.gadget.level = 1.5", "error: expected a whole number, got 1.5"},
+        // Getters and lambdas of the class know only its own instance, not the rival.
+        {"Boss.rival.waveSeen",
+         "error: Boss.rival.waveSeen: waveSeen is reached through Boss itself, not a link"},
+        {"Boss.rival.Skip", "error: Boss.rival.Skip: Skip is reached through Boss itself, not a link"},
     };
     for (const auto& k : cases) EXPECT_EQ(Run(k.in), k.out) << k.in;
     EXPECT_EQ(Demo::bag[1]->level, 6);

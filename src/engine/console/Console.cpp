@@ -288,8 +288,14 @@ std::optional<Json> Console::RunPath(Class& cls, const std::string& head, const 
         at = to;
     }
     const std::string& last = path.back();
+    // Getters of their own and lambda operations know only the class's own instance.
+    const bool own = at->instance_ && at->instance_() == object;
+    auto notThroughLinks = [&] {
+        return ConsoleError(head + ": " + last + " is reached through " + at->name() + " itself, not a link");
+    };
     Via step(at->via_, at->viaType_, object, type);
     if (auto f = at->fields_.find(last); f != at->fields_.end()) {
+        if (!own && !f->second.throughLinks) throw notThroughLinks();
         if (assigned) {
             if (!f->second.set) throw ConsoleError(head + " is read-only");
             f->second.set(args, *assigned);
@@ -298,6 +304,7 @@ std::optional<Json> Console::RunPath(Class& cls, const std::string& head, const 
     }
     if (auto o = at->ops_.find(last); o != at->ops_.end()) {
         if (assigned) throw ConsoleError(head + " is an operation");
+        if (!own && !at->memberOps_.count(last)) throw notThroughLinks();
         // The object stands where the operation takes its instance.
         if (at->takesInstance_.count(last)) args.insert(args.begin(), Json(nullptr));
         at->CheckLimits(last, args);

@@ -232,17 +232,17 @@ public:
     template <class G>
     Class& ReadOnly(const std::string& name, G getter) {
         fields_[name] = {[getter](const std::vector<Json>&) { return console_detail::ToJson(getter()); },
-                         nullptr};
+                         nullptr, false};
         return *this;
     }
     /// A value read and written through functions (for concealed or derived state).
     template <class G, class S>
     Class& Property(const std::string& name, G getter, S setter) {
         using T = std::remove_cvref_t<decltype(getter())>;
-        fields_[name] = {[getter](const std::vector<Json>&) { return console_detail::ToJson(getter()); },
-                         [this, setter](const std::vector<Json>&, const Json& v) {
-                             setter(Arg<T>::Convert(v, console_));
-                         }};
+        fields_[name] = {
+            [getter](const std::vector<Json>&) { return console_detail::ToJson(getter()); },
+            [this, setter](const std::vector<Json>&, const Json& v) { setter(Arg<T>::Convert(v, console_)); },
+            false};
         return *this;
     }
     /// An operation: a function pointer, a lambda, or a member function of the instance.
@@ -261,6 +261,9 @@ private:
     struct FieldEntry {
         Getter get;
         Setter set;
+        /// False for getters and setters of their own, which know only the class's own instance: a link
+        /// to another object does not reach them.
+        bool throughLinks = true;
     };
     struct LinkEntry {
         std::type_index type{typeid(void)};
@@ -295,6 +298,8 @@ private:
     };
     std::map<std::string, std::vector<Limit>> limits_;
     std::set<std::string> takesInstance_;
+    /// Operations of the object (member functions), which a link reaches.
+    std::set<std::string> memberOps_;
     std::string lastOp_;
     void CheckLimits(const std::string& op, const std::vector<Json>& args) const;
 };
@@ -548,7 +553,10 @@ Console::Class& Console::Class::Op(const std::string& name, F fn) {
     std::vector<ParamKind> kinds = [&]<class... P>(std::tuple<P...>*) {
         return std::vector<ParamKind>{console_detail::KindOf<P>()...};
     }(static_cast<typename S::Params*>(nullptr));
-    if constexpr (!std::is_void_v<Owner>) NoteMemberType<Owner>();
+    if constexpr (!std::is_void_v<Owner>) {
+        NoteMemberType<Owner>();
+        memberOps_.insert(name);
+    }
     if (!std::is_void_v<Owner> && !instance_) {
         kinds.insert(kinds.begin(), ParamKind::Reference);
         takesInstance_.insert(name);
