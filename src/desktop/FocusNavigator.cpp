@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <unordered_map>
@@ -250,15 +251,33 @@ void FocusNavigator::Update(const eng::UiSystem& ui) {
     eng::Selectable* f = focused_.Get();
     // On a backdrop the focus moves on as soon as the popup's own buttons show.
     if (f && ::Reachable(ui, *f)) {
-        if (!CoversScreen(*f)) return;
+        if (!CoversScreen(*f)) {
+            lastCentre_ = Centre(*f);
+            hasLastCentre_ = true;
+            return;
+        }
         const auto reach = Reachable(ui);
         if (!reach.empty() && reach.front() == f) return;
     }
     if (!shown) {
         focused_.Reset();
+        hasLastCentre_ = false;
         return;
     }
-    focused_ = Default(Reachable(ui));
+    const auto reach = Reachable(ui);
+    if (hasLastCentre_ && f) {
+        const eng::Transform* parent = f->gameObject().transform().parent();
+        for (eng::Selectable* s : reach) {
+            if (s->gameObject().transform().parent() != parent) continue;
+            const Vec2 c = Centre(*s);
+            if (std::fabs(c.x - lastCentre_.x) < 2 && std::fabs(c.y - lastCentre_.y) < 2) {
+                focused_ = s;
+                return;
+            }
+        }
+    }
+    hasLastCentre_ = false;
+    focused_ = Default(reach);
 }
 
 void FocusNavigator::Navigate(const eng::UiSystem& ui, Move m) {

@@ -81,5 +81,9 @@ private:
                            const std::vector<std::string>& words) const;
     bool Press(eng::Selectable* s);
     eng::Ref<eng::Selectable> focused_;
+    // Where the focus stood last frame: a button swapped for its twin beside it in the same place (a
+    // switch that shows its other state) hands the focus over instead of it going back to the default.
+    eng::Vec2 lastCentre_{};
+    bool hasLastCentre_ = false;
     std::vector<std::string> backNames_, pauseNames_, confirmNames_;
 };

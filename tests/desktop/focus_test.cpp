@@ -100,6 +100,30 @@ TEST(Focus, OnlyWhatThePlayerCanReachIsInTheRound) {
               (std::vector<std::string>{"NoThanksButton", "OkButton"}));
 }
 
+// A switch shows its state as two buttons in one place (the pause popup's sound): pressing one swaps it for
+// the other, and the focus stays on the switch instead of going back to the screen's first button.
+TEST(Focus, ASwitchSwappedForItsOtherStateKeepsTheFocus) {
+    FocusScreen s(Kind::Menu);
+    eng::Button& off = s.AddButton("SoundOffButton", *s.f.canvas, {0, 100});
+    off.gameObject().SetActive(false);
+    eng::GameObject& on = s.f.Find("MenuCanvas/ShopButton");
+    s.f.engine->Frame(1.0 / 60);
+    s.nav.Navigate(s.ui(), Move::Down);
+    s.nav.Navigate(s.ui(), Move::Down);
+    ASSERT_EQ(s.Focused(), "ShopButton");
+    s.nav.Update(s.ui());
+    on.SetActive(false);
+    off.gameObject().SetActive(true);
+    s.f.engine->Frame(1.0 / 60);
+    s.nav.Update(s.ui());
+    EXPECT_EQ(s.Focused(), "SoundOffButton");
+    // A button that goes with nothing in its place still sends the focus back to the first one.
+    off.gameObject().SetActive(false);
+    s.f.engine->Frame(1.0 / 60);
+    s.nav.Update(s.ui());
+    EXPECT_EQ(s.Focused(), "PlayButton");
+}
+
 TEST(Focus, ArrowsMoveTheFocusAndConfirmPressesIt) {
     FocusScreen s(Kind::Menu);
     s.nav.Navigate(s.ui(), Move::Down);  // the first move only shows where the focus is
