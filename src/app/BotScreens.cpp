@@ -18,7 +18,7 @@
 #include "ui/battle/PopUpFortune.h"
 #include "ui/battle/PopUpGameResults.h"
 #include "ui/battle/PopUpHealerPack.h"
-#include "ui/battle/PopUpSpecialPromo.h"
+#include "ui/battle/PopUpWeaponPromo.h"
 #include "ui/battle/PopupYouDied.h"
 #include "ui/battle/TrainingPanel.h"
 #include "ui/menu/AdventuresPopUp.h"

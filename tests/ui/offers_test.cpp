@@ -5,7 +5,7 @@
 #include "progression/Item.h"
 #include "ui/battle/PopUpHealerPack.h"
 #include "ui/battle/PopUpPause.h"
-#include "ui/battle/PopUpSpecialPromo.h"
+#include "ui/battle/PopUpWeaponPromo.h"
 #include "ui/battle/PopupYouDied.h"
 #include "ui/menu/FreeOfferConfirm.h"
 #include "ui/menu/GetGemsPopup.h"

@@ -12,7 +12,7 @@
 #include "ui/battle/PopUpGameResults.h"
 #include "ui/battle/PopUpHealerPack.h"
 #include "ui/battle/PopUpPause.h"
-#include "ui/battle/PopUpSpecialPromo.h"
+#include "ui/battle/PopUpWeaponPromo.h"
 #include "ui/battle/PopupYouDied.h"
 #include "ui/menu/AreYouSurePopup.h"
 #include "ui/menu/CanvasPopupHelper.h"

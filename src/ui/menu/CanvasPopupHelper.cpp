@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "ui/battle/PopUpSpecialPromo.h"
+#include "ui/battle/PopUpWeaponPromo.h"
 #include "ui/menu/CanvasHelper.h"
 #include "ui/menu/GetGemsPopup.h"
 #include "ui/menu/PopUpClass.h"

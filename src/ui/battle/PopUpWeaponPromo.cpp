@@ -1,4 +1,4 @@
-#include "ui/battle/PopUpSpecialPromo.h"
+#include "ui/battle/PopUpWeaponPromo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +32,7 @@ void PopUpSpecialPromo::Start() {
         preview = PlayerStats::GenerateItemByLvlTypeGrade("weapon", PreviewLevel(), kGrade, false,
                                                           itemSource->Id(), false);
     } catch (const std::exception& e) {
-        eng::Log::Error("Special offer: {}", e.what());
+        eng::Log::Error("Weapon offer: {}", e.what());
         return;
     }
     // "_" joins the words of a catalogue name.
@@ -61,7 +61,7 @@ void PopUpSpecialPromo::BuyByCrystals() {
             PlayerStats::Equip(weapon, "gun");
         }
     } catch (const std::exception& e) {
-        eng::Log::Error("Special offer: {}", e.what());
+        eng::Log::Error("Weapon offer: {}", e.what());
     }
     PlayerStats::SetHealKitsCount(eng::AddClamped(PlayerStats::healKitsCount, 20));
     PlayerStats::AddCraftPartsToInventory("blue", 20, true);

@@ -1,5 +1,5 @@
 #pragma once
-// The special weapon offer at the start of a level: a purple weapon at the player's level with 20 heal
+// The weapon offer at the start of a level: a purple weapon at the player's level with 20 heal
 // kits and 20 blue crafting parts, for crystals. Buying equips the weapon and restarts the level
 // without an offer.
 #include "battle/BattlePopups.h"

@@ -1,4 +1,4 @@
-// The special attackers in a real level: the flame thrower's reach and flames, the grenade thrower's
+// Flames, grenades and healing in a real level: the flame thrower's reach and flames, the grenade thrower's
 // power, the healer's choice of patient and the end of its channel, and when a zombie's first blow comes.
 #include <cmath>
 
